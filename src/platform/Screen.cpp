@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
 
 namespace {
 int PinnedPixelsPerInch = 0;
@@ -34,13 +33,3 @@ quint32 GetTickCount() {
 }
 
 void SetTickSource(std::function<quint32()> source) { TickSource = std::move(source); }
-
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  const qint64 num = static_cast<qint64>(a) * b;
-  qint64 q = num / c;
-  const qint64 r = num % c;
-  // Round half away from zero.
-  if (2 * std::llabs(r) >= std::llabs(static_cast<qint64>(c))) q += ((num < 0) != (c < 0)) ? -1 : 1;
-  return static_cast<int>(q);
-}

@@ -15,7 +15,3 @@ int ScreenColorDepth();
 // the source with SetTickSource; an empty function restores the real clock.
 quint32 GetTickCount();
 void SetTickSource(std::function<quint32()> source);
-
-// Windows' MulDiv: a * b / c rounded half away from zero, computed in 64 bits.
-// Returns -1 when c is 0, as the original does.
-int MulDiv(int a, int b, int c);

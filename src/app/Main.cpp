@@ -1,0 +1,761 @@
+#include "app/Main.h"
+
+#include "app/Graphp.h"
+#include "app/Recentfiles.h"
+#include "app/Splash.h"
+#include "app/ToolIcons.h"
+#include "design/Gqxpanel32.h"
+#include "platform/Cursors.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Inifile.h"
+#include "platform/Placement.h"
+#include "platform/Printers.h"
+#include "platform/Progfolder.h"
+#include "platform/Rounding.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+
+const QString NoPrinterText =
+    QStringLiteral("No printers and/or no default printer found.\rPrint related action cannot continue.");
+
+// Position of the label panel inside the scroll box.
+constexpr int PanelLeft = 21;
+constexpr int PanelTop = 20;
+
+// Eats tooltip events while hints are off.
+class THintFilter : public QObject {
+public:
+  bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
+THintFilter* HintFilter() {
+  static THintFilter filter;
+  return &filter;
+}
+
+QString Hint(const QString& text) { return DisplayText(text); }
+
+} // namespace
+
+void SetShowHints(bool show) {
+  if (show)
+    qApp->removeEventFilter(HintFilter());
+  else
+    qApp->installEventFilter(HintFilter());
+}
+
+// Construction: the form, then preferences, font caption, default layout and
+// the recent-file list.
+TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("QXMainScreen"));
+  setWindowIcon(QIcon(ProgramPicture(64)));
+  setWindowTitle(QStringLiteral("Tagora"));
+  QFont arial(QStringLiteral("Arial"));
+  arial.setPointSize(9);
+  setFont(arial);
+  SetMainForm(this);
+
+  CreateMenus();
+  auto* central = new QWidget;
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(CreateToolbar());
+  GraphicPanel1 = new TGraphicPanel;
+  GraphicPanel1->setFixedHeight(9);
+  column->addWidget(GraphicPanel1);
+
+  ScrollBox1 = new QScrollArea;
+  ScrollBox1->setFrameShape(QFrame::NoFrame);
+  ScrollBox1->setWidgetResizable(false);
+  QPalette white = ScrollBox1->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  ScrollBox1->setPalette(white);
+  ScrollBox1->setBackgroundRole(QPalette::Window);
+  ScrollBox1->setAutoFillBackground(true);
+  PanelHolder = new QWidget;
+  PanelHolder->setPalette(white);
+  PanelHolder->setAutoFillBackground(true);
+  LabelPanel = new TGTagoraPanel32(PanelHolder);
+  LabelPanel->setObjectName(QStringLiteral("LabelPanel"));
+  LabelPanel->move(PanelLeft, PanelTop);
+  LabelPanel->resize(100, 50);
+  LabelPanel->DroppedObjectEvent = [this](QObject* sender) { LabelPanelDroppedObjectEvent(sender); };
+  LabelPanel->installEventFilter(this);
+  ScrollBox1->setWidget(PanelHolder);
+  column->addWidget(ScrollBox1, 1);
+
+  GraphicPanel2 = new TGraphicPanel;
+  GraphicPanel2->setFixedHeight(9);
+  column->addWidget(GraphicPanel2);
+  column->addWidget(CreateButtonPanel());
+  setCentralWidget(central);
+  resize(602, 410 + menuBar()->sizeHint().height());
+  qApp->installEventFilter(this); // key preview: the window sees every key first
+
+  Initializing = true;
+  PrinterAvailable = false;
+  LoadPreferences();
+  SetShowHints(mnushowHints->isChecked());
+  AppliedShape.clear();
+  SetDefaultFontCaption();
+  LoadDefaultTemplateValues();
+
+  RecentFiles = new TRecentFiles(FileMenu, this);
+  RecentFiles->OnClick = [this](const QString& name) { RecentFileClick(name); };
+  RecentFiles->Load(TIniFile(PreferencesFileName()));
+  FitPanelHolder();
+}
+
+TQXMainScreen::~TQXMainScreen() {
+  qApp->removeEventFilter(this);
+  if (MainForm() == this) SetMainForm(nullptr);
+}
+
+void TQXMainScreen::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  FileMenu = bar->addMenu(QStringLiteral("&File"));
+  QMenu* newMenu = FileMenu->addMenu(QStringLiteral("&New"));
+  connect(newMenu->addAction(QStringLiteral("From Template")), &QAction::triggered, this,
+          &TQXMainScreen::mnuNewFromTemplateClick);
+  connect(newMenu->addAction(QStringLiteral("User Defined Layout")), &QAction::triggered, this,
+          &TQXMainScreen::mnuNewUserDefinedLayoutClick);
+  connect(FileMenu->addAction(QStringLiteral("&Open")), &QAction::triggered, this,
+          &TQXMainScreen::Open1Click);
+  connect(FileMenu->addAction(QStringLiteral("&Delete")), &QAction::triggered, this,
+          &TQXMainScreen::Delete1Click);
+  FileMenu->addSeparator();
+  mnuSave = FileMenu->addAction(QStringLiteral("Save"));
+  mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  connect(mnuSave, &QAction::triggered, this, &TQXMainScreen::mnuSaveClick);
+  mnuSaveAs = FileMenu->addAction(QStringLiteral("Save &As..."));
+  connect(mnuSaveAs, &QAction::triggered, this, &TQXMainScreen::mnuSaveAsClick);
+  FileMenu->addSeparator();
+  mnuPrint = FileMenu->addAction(QStringLiteral("&Print or Preview"));
+  connect(mnuPrint, &QAction::triggered, this, &TQXMainScreen::mnuPrintClick);
+  PrinterFineTuning1 = FileMenu->addAction(QStringLiteral("Printer Fine &Tuning"));
+  connect(PrinterFineTuning1, &QAction::triggered, this, &TQXMainScreen::PrinterFineTuning1Click);
+  mnuPrintSetup = FileMenu->addAction(QStringLiteral("Printer &Setup"));
+  connect(mnuPrintSetup, &QAction::triggered, this, &TQXMainScreen::mnuPrintSetupClick);
+  FileMenu->addSeparator();
+  connect(FileMenu->addAction(QStringLiteral("E&xit")), &QAction::triggered, this,
+          &TQXMainScreen::Exit1Click);
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  mnuDefaultFont = edit->addAction(QStringLiteral("&Default Font - "));
+  connect(mnuDefaultFont, &QAction::triggered, this, &TQXMainScreen::mnuDefaultFontClick);
+  mnuChangeLabelLayout = edit->addMenu(QStringLiteral("Change Label Layout"));
+  connect(mnuChangeLabelLayout->addAction(QStringLiteral("From Template")), &QAction::triggered,
+          this, &TQXMainScreen::mnuChangeFromTemplateClick);
+  connect(mnuChangeLabelLayout->addAction(QStringLiteral("User Defined Layout")),
+          &QAction::triggered, this, &TQXMainScreen::mnuChangeUserDefinedLayoutClick);
+
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+  help->addAction(QStringLiteral("&Contents"));
+  connect(help->addAction(QStringLiteral("&About")), &QAction::triggered, this,
+          &TQXMainScreen::AboutClick);
+  help->addAction(QStringLiteral("Frequently Asked Questions"));
+  help->addSeparator();
+  mnushowHints = help->addAction(QStringLiteral("Show Hints"));
+  mnushowHints->setCheckable(true);
+  mnushowHints->setChecked(true);
+  connect(mnushowHints, &QAction::triggered, this, &TQXMainScreen::mnushowHintsClick);
+  help->addAction(QStringLiteral("Configuration Information"));
+  help->addAction(QStringLiteral("Technical Support"));
+  help->addSeparator();
+  connect(help->addAction(QStringLiteral("Visit Our Internet Website")), &QAction::triggered, this,
+          [] { QDesktopServices::openUrl(QUrl(WebsiteAddress())); });
+  mnuBonusArtwork = help->addAction(QStringLiteral("Visit the Bonus Artwork Web Page"));
+  connect(mnuBonusArtwork, &QAction::triggered, this,
+          [] { QDesktopServices::openUrl(QUrl(BonusArtworkAddress())); });
+}
+
+QWidget* TQXMainScreen::CreateToolbar() {
+  Panel2 = new QWidget;
+  Panel2->setFixedHeight(38);
+  Panel2->setMouseTracking(true);
+  auto* row = new QHBoxLayout(Panel2);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(1);
+
+  struct TTool {
+    const char* Name;
+    const char* Hint;
+    TToolIcon Icon;
+    TLPanelState State;
+  };
+  static const TTool tools[] = {
+      {"Pointerbutton", "Selection tool", tiPointer, psPointing},
+      {"DrawLabelButton", "Text tool", tiText, psLabel},
+      {"DrawMLTextButton", "Multi-line text tool", tiMultiLine, psMultiLineLabel},
+      {"DrawCounterbutton", "Counter tool", tiCounter, psCounterLabel},
+      {"DrawSymbolButton", "Symbol tool", tiSymbol, psSymbolLabel},
+      {"DrawRectanglebutton", "Rectangle tool", tiRectangle, psRectangle},
+      {"DrawEllipseButton", "Ellipse tool", tiEllipse, psEllipse},
+      {"DrawRoundrectbutton", "Round Rectangle tool", tiRoundRect, psRoundRectangle},
+      {"DrawLinebutton", "Line Tool", tiLine, psLine},
+      {"DrawImageButton", "Clip Art Tool", tiImage, psImage},
+      {"DrawSupershape", "Supershape tool \rMulti-purpose shapes and surfaces", tiSuperShape,
+       psSuperShape},
+      {"DrawRichText", "Rich Text tool \rMixed fonts, colors and styles", tiRichText, psRichLabel},
+      {"DrawSuperTextButton", "SuperText tool \rSpecial Effects Text - fill with gradients or bitmaps",
+       tiSuperText, psSuperText},
+      {"DrawCircleTextbutton", "CircleText Tool \rCircular or semi-circular text using any font",
+       tiCircleText, psCircleText},
+  };
+  auto* group = new QButtonGroup(Panel2);
+  group->setExclusive(true);
+  for (const TTool& tool : tools) {
+    auto* button = new QToolButton;
+    button->setObjectName(QLatin1String(tool.Name));
+    button->setToolTip(Hint(QLatin1String(tool.Hint)));
+    button->setIcon(ToolIcon(tool.Icon));
+    button->setIconSize(QSize(24, 24));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    group->addButton(button);
+    row->addWidget(button);
+    const TLPanelState state = tool.State;
+    connect(button, &QToolButton::clicked, this, [this, state] { LabelPanel->SetPanelState(state); });
+    if (tool.State == psPointing) Pointerbutton = button;
+  }
+  row->addSpacing(10);
+
+  auto* spinner = new QWidget;
+  spinner->setObjectName(QStringLiteral("ZoomSpinner"));
+  spinner->setToolTip(Hint(QStringLiteral("Press plus (+) or minus (-) to \rincrease or decrease the zoom percentage")));
+  auto* spin = new QVBoxLayout(spinner);
+  spin->setContentsMargins(0, 0, 0, 0);
+  spin->setSpacing(0);
+  ZoomUpButton = new QToolButton;
+  ZoomUpButton->setArrowType(Qt::UpArrow);
+  ZoomUpButton->setFixedSize(18, 15);
+  ZoomDownButton = new QToolButton;
+  ZoomDownButton->setArrowType(Qt::DownArrow);
+  ZoomDownButton->setFixedSize(18, 15);
+  for (QToolButton* b : {ZoomUpButton, ZoomDownButton}) b->setToolTip(spinner->toolTip());
+  spin->addWidget(ZoomUpButton);
+  spin->addWidget(ZoomDownButton);
+  connect(ZoomUpButton, &QToolButton::clicked, this, &TQXMainScreen::ZoomSpinnerUpClick);
+  connect(ZoomDownButton, &QToolButton::clicked, this, &TQXMainScreen::ZoomSpinnerDownClick);
+  row->addWidget(spinner);
+  ZoomCaption = new QLabel(QStringLiteral("100%"));
+  ZoomCaption->setObjectName(QStringLiteral("ZoomCaption"));
+  ZoomCaption->setMinimumWidth(36);
+  row->addWidget(ZoomCaption);
+  row->addSpacing(6);
+
+  auto toggle = [&](const char* name, const char* hint, TToolIcon icon) {
+    auto* button = new QToolButton;
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(QLatin1String(hint));
+    button->setIcon(ToolIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    row->addWidget(button);
+    return button;
+  };
+  ShowGrid = toggle("ShowGrid", "Show grid toggle", tiGrid);
+  SnapToGrid = toggle("SnapToGrid", "Snap to Grid toggle", tiSnap);
+  ShowArt = toggle("ShowArt", "Show art toggle", tiArt);
+  connect(ShowGrid, &QToolButton::clicked, this, &TQXMainScreen::ShowGridClick);
+  connect(SnapToGrid, &QToolButton::clicked, this, &TQXMainScreen::SnapToGridClick);
+  connect(ShowArt, &QToolButton::clicked, this, &TQXMainScreen::ShowArtClick);
+  row->addStretch(1);
+  return Panel2;
+}
+
+QWidget* TQXMainScreen::CreateButtonPanel() {
+  Panel1 = new QWidget;
+  Panel1->setFixedHeight(51);
+  Panel1->setMouseTracking(true);
+  auto* row = new QHBoxLayout(Panel1);
+  row->setContentsMargins(8, 8, 8, 8);
+  auto button = [&](QPushButton*& field, const char* name, const char* caption, const char* hint) {
+    field = new QPushButton(QLatin1String(caption));
+    field->setObjectName(QLatin1String(name));
+    if (hint) field->setToolTip(QLatin1String(hint));
+    row->addWidget(field);
+  };
+  button(PrintNow, "PrintNow", "&Print/Preview", nullptr);
+  button(Assistbutton, "Assistbutton", "Quick tips", "Show the Quick Tips Assistant");
+  button(SaveButton, "SaveButton", "&Save", "Click to save changes");
+  button(CancelButton, "CancelButton", "&Cancel", "Click to cancel changes");
+  button(Helpbutton, "Helpbutton", "Help", "Click for Windows help");
+  button(MouseHelpButton, "MouseHelpButton", "?", "Click for mouse help on individual items");
+  MouseHelpButton->setFixedWidth(32);
+  row->addStretch(1);
+  button(CloseButton, "CloseButton", "E&xit", "Click to exit");
+  SaveButton->setVisible(false);
+  CancelButton->setVisible(false);
+  connect(PrintNow, &QPushButton::clicked, this, &TQXMainScreen::mnuPrintClick);
+  connect(SaveButton, &QPushButton::clicked, this, &TQXMainScreen::SaveButtonClick);
+  connect(CancelButton, &QPushButton::clicked, this, &TQXMainScreen::CancelButtonClick);
+  connect(CloseButton, &QPushButton::clicked, this, &TQXMainScreen::Exit1Click);
+  return Panel1;
+}
+
+void TQXMainScreen::FitPanelHolder() {
+  PanelHolder->resize(LabelPanel->width() + 2 * PanelLeft, LabelPanel->height() + 2 * PanelTop);
+}
+
+void TQXMainScreen::FormActivate() {
+  if (Activated) return;
+  Activated = true;
+  RestoreWindowPlacement(this, TIniFile(PreferencesFileName()));
+  show();
+  QApplication::processEvents();
+  LabelPanel->hide();
+  SetChangesMade(false);
+  LabelPanel->LabelChangedEvent = [this](QObject* sender) { LabelPanelChangeEvent(sender); };
+  SetChangesMade(false);
+  QApplication::processEvents();
+  SaveButton->hide();
+  if (!RecentFiles->Files().isEmpty() && QFileInfo::exists(RecentFiles->Files().first()))
+    OpenLabelFile(RecentFiles->Files().first());
+  SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
+  SetTemplateCaption();
+  SetArtButton();
+  ShowArt->setChecked(ShowArt->isEnabled());
+  DoDrawArt();
+  SetChangesMade(false);
+  SetDefaultCursor();
+  LabelPanel->show();
+  QApplication::processEvents();
+  PrinterAvailable = PrinterPresent();
+  SetChangesMade(false);
+  SetButtons();
+  Initializing = false;
+}
+
+void TQXMainScreen::SetChangesMade(bool flag) {
+  ChangesMade = flag;
+  CancelButton->setVisible(flag);
+  SaveButton->setText(FileName.isEmpty() ? QStringLiteral("&Save As") : QStringLiteral("&Save"));
+  mnuSave->setEnabled(!FileName.isEmpty());
+  SaveButton->setVisible(ChangesMade);
+  // Enter presses Save and Esc presses Cancel while they are shown.
+  SaveButton->setDefault(flag);
+  SaveButton->setAutoDefault(flag);
+}
+
+void TQXMainScreen::SetButtons() {
+  mnuSave->setEnabled(!FileName.isEmpty());
+  setWindowTitle(FileName.isEmpty() ? QStringLiteral("Tagora")
+                                    : QStringLiteral("Tagora - ") + QFileInfo(FileName).fileName());
+  mnuPrint->setEnabled(PrinterAvailable);
+  PrinterFineTuning1->setEnabled(PrinterAvailable);
+  mnuPrintSetup->setEnabled(PrinterAvailable);
+  mnuBonusArtwork->setVisible(true);
+}
+
+void TQXMainScreen::CheckSaveNeeded() {
+  if (!ChangesMade || !AskQuestion(QStringLiteral("Save changes?"), QStringLiteral("Save"))) return;
+  if (FileName.isEmpty()) {
+    mnuSaveAsClick();
+    SetChangesMade(false);
+  } else {
+    SaveLabelFile(FileName);
+    ChangesMade = false;
+  }
+}
+
+void TQXMainScreen::SetTemplateCaption() {
+  const QString name = LabelLayout.LayoutName == QLatin1String("USER DEFINED")
+                           ? QStringLiteral("User Defined")
+                           : LabelLayout.LayoutName;
+  mnuChangeLabelLayout->setTitle(QStringLiteral("Change Label Layout    (") + name + QLatin1Char(')'));
+}
+
+void TQXMainScreen::SetDefaultFontCaption() {
+  const QFont f = LabelPanel->font();
+  QString caption = QStringLiteral("Default Font: ") + f.family() + QStringLiteral(", ") +
+                    QString::number(f.pointSize()) + QStringLiteral(" pt ");
+  if (f.bold()) caption += QStringLiteral(", bold");
+  if (f.italic()) caption += QStringLiteral(", italic");
+  // Menu captions show '&' as an accelerator unless doubled.
+  mnuDefaultFont->setText(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
+}
+
+void TQXMainScreen::LoadPreferences() {
+  const TIniFile ini(PreferencesFileName());
+  TProgramSettings& s = Settings();
+  s.TopMarginNudge = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0);
+  s.LeftMarginNudge = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), 0);
+  s.VerticalSpacing = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), 0);
+  s.HorizontalSpacing = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), 0);
+  UseMM = ini.ReadBool(QStringLiteral("User"), QStringLiteral("UseMM"), false);
+  s.FileOpenLastPath = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), ProgramFolder());
+  s.FileSaveLastPath = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), ProgramFolder());
+  const QString section = QStringLiteral("Default Font");
+  DefaultFontName = ini.ReadString(section, QStringLiteral("Name"), QStringLiteral("Arial"));
+  DefaultFontSize = ini.ReadInteger(section, QStringLiteral("Size"), 10);
+  DefaultFontBold = ini.ReadBool(section, QStringLiteral("Bold"), false);
+  DefaultFontItalic = ini.ReadBool(section, QStringLiteral("Italic"), false);
+  DefaultFontUnderline = ini.ReadBool(section, QStringLiteral("Underline"), false);
+
+  QFont font = LabelPanel->font();
+  font.setFamily(DefaultFontName.left(255));
+  // A size no font can have falls back to the default rather than breaking text objects.
+  font.setPointSize(DefaultFontSize >= 1 && DefaultFontSize <= 1638 ? DefaultFontSize : 10);
+  font.setBold(DefaultFontBold);
+  font.setItalic(DefaultFontItalic);
+  font.setUnderline(DefaultFontUnderline);
+  LabelPanel->setFont(font);
+  mnushowHints->setChecked(ini.ReadBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), true));
+}
+
+void TQXMainScreen::SavePreferences() {
+  const QFont font = LabelPanel->font();
+  DefaultFontName = font.family();
+  DefaultFontSize = font.pointSize();
+  DefaultFontBold = font.bold();
+  DefaultFontItalic = font.italic();
+  DefaultFontUnderline = font.underline();
+
+  TIniFile ini(PreferencesFileName());
+  const TProgramSettings& s = Settings();
+  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), s.TopMarginNudge);
+  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), s.LeftMarginNudge);
+  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), s.VerticalSpacing);
+  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), s.HorizontalSpacing);
+  ini.WriteBool(QStringLiteral("User"), QStringLiteral("UseMM"), UseMM);
+  ini.WriteString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), s.FileOpenLastPath);
+  ini.WriteString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), s.FileSaveLastPath);
+  const QString section = QStringLiteral("Default Font");
+  ini.WriteString(section, QStringLiteral("Name"), DefaultFontName);
+  ini.WriteInteger(section, QStringLiteral("Size"), DefaultFontSize);
+  ini.WriteBool(section, QStringLiteral("Bold"), DefaultFontBold);
+  ini.WriteBool(section, QStringLiteral("Italic"), DefaultFontItalic);
+  ini.WriteBool(section, QStringLiteral("Underline"), DefaultFontUnderline);
+  ini.WriteBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), mnushowHints->isChecked());
+}
+
+void TQXMainScreen::LoadDefaultTemplateValues() { LabelLayout.Assign(DefaultLabelLayout()); }
+
+void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, double width) {
+  const float oldScale = LabelPanel->Scale();
+  if (oldScale != 1.0f) LabelPanel->SetScale(1.0f);
+  const int ppi = ScreenPixelsPerInch();
+  const int newHeight = RoundHalfEven(ppi * height);
+  const int newWidth = RoundHalfEven(ppi * width);
+  if (newHeight != LabelPanel->height() || newWidth != LabelPanel->width() || shape != AppliedShape) {
+    if (const auto s = ShapeFromCode(shape)) LabelPanel->SetShape(*s);
+    LabelPanel->resize(qMax(1, newWidth), qMax(1, newHeight));
+    FitPanelHolder();
+  }
+  AppliedShape = shape;
+  if (oldScale != 1.0f) LabelPanel->SetScale(oldScale);
+  LabelPanel->update();
+}
+
+// The template catalogue and the user-defined layout dialog supply layouts;
+// without them a layout command is a cancelled one.
+bool TQXMainScreen::GetLayoutFromTemplate(bool) { return false; }
+
+bool TQXMainScreen::GetUserDefinedLayout() { return false; }
+
+void TQXMainScreen::SetArtButton() { ShowArt->setEnabled(!LabelLayout.ArtName.isEmpty()); }
+
+void TQXMainScreen::DoDrawArt() {
+  QPixmap art;
+  if (ShowArt->isChecked() && !LabelLayout.ArtName.isEmpty()) {
+    const float scale = LabelPanel->Scale();
+    const int w = static_cast<int>(LabelPanel->width() / scale);
+    const int h = static_cast<int>(LabelPanel->height() / scale);
+    QString name = LabelLayout.ArtName;
+    if (const int dot = name.indexOf(QLatin1Char('.')); dot >= 0) name.truncate(dot);
+    QImage source(QStringLiteral(":/art/") + name.toUpper() + QStringLiteral(".png"));
+    if (!source.isNull() && w > 0 && h > 0) {
+      // Light gray on white: background-coloured pixels white, the rest silver.
+      const QRgb background = source.pixel(0, 0);
+      QImage gray(w, h, QImage::Format_RGB32);
+      gray.fill(Qt::white);
+      for (int y = 0; y < qMin(h, source.height()); ++y)
+        for (int x = 0; x < qMin(w, source.width()); ++x)
+          if (source.pixel(x, y) != background) gray.setPixel(x, y, qRgb(0xC0, 0xC0, 0xC0));
+      art = QPixmap::fromImage(gray);
+    }
+  }
+  LabelPanel->SetPicture(art);
+  LabelPanel->update();
+}
+
+void TQXMainScreen::OpenLabelFile(const QString& name) {
+  if (!LabelFilerAvailable()) return;
+  Q_UNUSED(name);
+}
+
+void TQXMainScreen::SaveLabelFile(const QString& name) {
+  if (!LabelFilerAvailable()) return;
+  Q_UNUSED(name);
+}
+
+QString TQXMainScreen::SuggestSaveAsName(const QString& folder) {
+  const QDir dir(folder);
+  QString name;
+  for (int n = 10001; n <= 19999; ++n) {
+    name = QStringLiteral("QX") + QString::number(n).right(4) + QStringLiteral(".QX");
+    if (!dir.exists(name)) return name;
+  }
+  return name;
+}
+
+void TQXMainScreen::ApplyLayoutChange() {
+  SetArtButton();
+  SetTemplateCaption();
+  SetButtons();
+}
+
+void TQXMainScreen::mnuNewFromTemplateClick() {
+  const bool artWasDown = ShowArt->isChecked();
+  if (!GetLayoutFromTemplate(true)) return;
+  FileName.clear();
+  LabelPanel->ClearAll();
+  SetArtButton();
+  if (artWasDown && ShowArt->isEnabled()) {
+    ShowArt->setChecked(true);
+    ShowArtClick();
+  }
+  SetTemplateCaption();
+  SetChangesMade(true);
+  SetButtons();
+}
+
+void TQXMainScreen::mnuNewUserDefinedLayoutClick() {
+  const bool artWasDown = ShowArt->isChecked();
+  if (!GetUserDefinedLayout()) return;
+  LabelPanel->ClearAll();
+  FileName.clear();
+  SetArtButton();
+  if (artWasDown && ShowArt->isEnabled()) {
+    ShowArt->setChecked(true);
+    ShowArtClick();
+  }
+  SetTemplateCaption();
+  SetChangesMade(true);
+  SetButtons();
+}
+
+void TQXMainScreen::mnuChangeFromTemplateClick() {
+  if (GetLayoutFromTemplate(false)) ApplyLayoutChange();
+}
+
+void TQXMainScreen::mnuChangeUserDefinedLayoutClick() {
+  if (GetUserDefinedLayout()) ApplyLayoutChange();
+}
+
+void TQXMainScreen::Open1Click() {
+  if (!LabelFilerAvailable()) return;
+}
+
+void TQXMainScreen::Delete1Click() {
+  TFileDialogOptions options;
+  options.Title = QStringLiteral("Delete Label File");
+  options.InitialFolder = ProgramFolder();
+  options.Filter = QStringLiteral("Tagora File|*.qx");
+  options.MustExist = true;
+  const auto name = Dialogs().OpenFile(options);
+  if (!name) return;
+  if (QFileInfo(*name).suffix().toUpper() != QLatin1String("QX") || !name->contains(QLatin1Char('.'))) {
+    ShowInformation(QStringLiteral("Must be a QX (Tagora) file"));
+    return;
+  }
+  if (AskQuestion(QStringLiteral("Delete ") + *name + QLatin1Char('?'), QStringLiteral("CONFIRM")) &&
+      !QFile::remove(*name))
+    ShowInformation(QStringLiteral("Unable to delete ") + *name);
+}
+
+void TQXMainScreen::mnuSaveClick() {
+  if (!LabelFilerAvailable()) return;
+}
+
+void TQXMainScreen::mnuSaveAsClick() {
+  if (!LabelFilerAvailable()) return;
+}
+
+void TQXMainScreen::SaveButtonClick() {
+  if (FileName.isEmpty())
+    mnuSaveAsClick();
+  else
+    mnuSaveClick();
+}
+
+void TQXMainScreen::CancelButtonClick() {
+  if (!AskQuestion(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL"))) return;
+  LabelPanel->ClearAll();
+  if (!FileName.isEmpty()) OpenLabelFile(FileName);
+  SetChangesMade(false);
+  LabelPanel->update();
+}
+
+void TQXMainScreen::mnuPrintClick() {
+  if (!PrinterAvailable) {
+    ShowInformation(NoPrinterText);
+    return;
+  }
+}
+
+void TQXMainScreen::PrinterFineTuning1Click() {
+  if (!PrinterAvailable) {
+    ShowInformation(NoPrinterText);
+    return;
+  }
+}
+
+void TQXMainScreen::mnuPrintSetupClick() {
+  if (!PrinterAvailable) {
+    ShowInformation(NoPrinterText);
+    return;
+  }
+}
+
+void TQXMainScreen::mnuDefaultFontClick() {
+  if (const auto font = Dialogs().ChooseFont(LabelPanel->font())) LabelPanel->setFont(*font);
+  SetDefaultFontCaption();
+  SavePreferences();
+  ShowInformation(QStringLiteral(
+      "Note: the default font is used for NEW objects only.\rTo change the font of an existing "
+      "object, click it\rwith the RIGHT MOUSE BUTTON and select FONT"));
+}
+
+void TQXMainScreen::Exit1Click() {
+  CheckSaveNeeded();
+  Closing = true;
+  close();
+}
+
+void TQXMainScreen::RecentFileClick(const QString& name) {
+  CheckSaveNeeded();
+  if (QFileInfo::exists(name))
+    OpenLabelFile(name);
+  else
+    ShowInformation(name + QStringLiteral(" no longer exists"));
+}
+
+void TQXMainScreen::mnushowHintsClick() {
+  // The action has already toggled its check mark.
+  SavePreferences();
+  SetShowHints(mnushowHints->isChecked());
+}
+
+void TQXMainScreen::AboutClick() {
+  TSplashform about(this);
+  ExecuteDialog(about);
+}
+
+void TQXMainScreen::ZoomSpinnerUpClick() {
+  Initializing = true;
+  const float scale = LabelPanel->Scale();
+  if (!(scale > 1.5f)) LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) + 0.1L));
+  ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) + QLatin1Char('%'));
+  FitPanelHolder();
+  QApplication::processEvents();
+  Initializing = false;
+}
+
+void TQXMainScreen::ZoomSpinnerDownClick() {
+  Initializing = true;
+  const float scale = LabelPanel->Scale();
+  if (scale >= 0.5f) LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) - 0.1L));
+  ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) + QLatin1Char('%'));
+  FitPanelHolder();
+  QApplication::processEvents();
+  Initializing = false;
+}
+
+void TQXMainScreen::ShowGridClick() { LabelPanel->SetShowGrid(ShowGrid->isChecked()); }
+
+void TQXMainScreen::SnapToGridClick() { LabelPanel->SetSnapToGrid(SnapToGrid->isChecked()); }
+
+void TQXMainScreen::ShowArtClick() { DoDrawArt(); }
+
+void TQXMainScreen::LabelPanelChangeEvent(QObject*) {
+  if (!Initializing) SetChangesMade(true);
+}
+
+void TQXMainScreen::LabelPanelDroppedObjectEvent(QObject*) {
+  LabelPanel->SetPanelState(psPointing);
+  Pointerbutton->setChecked(true);
+}
+
+void TQXMainScreen::closeEvent(QCloseEvent* event) {
+  // The close box offers to save as Exit does, so closing never loses changes silently.
+  if (!Closing) CheckSaveNeeded();
+  Closing = false;
+  try {
+    SavePreferences();
+    TIniFile ini(PreferencesFileName());
+    SaveWindowPlacement(this, ini);
+  } catch (const std::exception&) {
+    // Preferences that cannot be written must not keep the program open.
+  }
+  event->accept();
+}
+
+bool TQXMainScreen::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  QScrollBar* bar = ScrollBox1->verticalScrollBar();
+  switch (key) {
+  case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+  case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+  case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); return true;
+  case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); return true;
+  default: LabelPanel->KeyDown(key, modifiers); return false;
+  }
+}
+
+bool TQXMainScreen::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+  if (!(modifiers & Qt::KeypadModifier)) return false;
+  if (key == Qt::Key_Plus) {
+    ZoomSpinnerUpClick();
+    return true;
+  }
+  if (key == Qt::Key_Minus) {
+    ZoomSpinnerDownClick();
+    return true;
+  }
+  return false;
+}
+
+bool TQXMainScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == LabelPanel && event->type() == QEvent::Resize) FitPanelHolder();
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    // Key preview: keys aimed at this window (not at a dialog) pass here first.
+    // Each key is looked at once: where it is first delivered.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    if (widget && widget == first && widget->window() == this) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (event->type() == QEvent::KeyPress) return FormKeyDown(key->key(), key->modifiers());
+      if (!key->isAutoRepeat()) return FormKeyUp(key->key(), key->modifiers());
+    }
+  }
+  if (event->type() == QEvent::MouseMove && (watched == Panel1 || watched == Panel2) &&
+      !ScreenCursorIsDefault())
+    SetDefaultCursor();
+  return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "document/Layout.h"
+
+#include <QMainWindow>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class TGTagoraPanel32;
+class TGraphicPanel;
+class TRecentFiles;
+
+// The program's only document window: one label design on the label panel,
+// the current sheet layout, the file it came from and whether it has unsaved
+// changes, with the document, print and layout commands.
+class TQXMainScreen : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TQXMainScreen(QWidget* parent = nullptr);
+  ~TQXMainScreen() override;
+
+  // First activation: placement, reopening the newest recent file, sizing the
+  // panel, looking for a printer. Later calls do nothing.
+  void FormActivate();
+
+  // Document state.
+  bool Initializing = true;
+  QString AppliedShape;
+  QString FileName;
+  bool ChangesMade = false;
+  QString DefaultFontName;
+  int DefaultFontSize = 10;
+  bool DefaultFontBold = false;
+  bool DefaultFontItalic = false;
+  bool DefaultFontUnderline = false;
+  bool UseMM = false;
+  bool PrinterAvailable = false;
+  TRecentFiles* RecentFiles = nullptr;
+  TWindowLayout LabelLayout;
+
+  // Controls, named after their role.
+  TGTagoraPanel32* LabelPanel = nullptr;
+  QScrollArea* ScrollBox1 = nullptr;
+  QWidget* Panel1 = nullptr;
+  QWidget* Panel2 = nullptr;
+  TGraphicPanel* GraphicPanel1 = nullptr;
+  TGraphicPanel* GraphicPanel2 = nullptr;
+  QPushButton* PrintNow = nullptr;
+  QPushButton* Assistbutton = nullptr;
+  QPushButton* SaveButton = nullptr;
+  QPushButton* CancelButton = nullptr;
+  QPushButton* Helpbutton = nullptr;
+  QPushButton* MouseHelpButton = nullptr;
+  QPushButton* CloseButton = nullptr;
+  QToolButton* Pointerbutton = nullptr;
+  QToolButton* ShowGrid = nullptr;
+  QToolButton* SnapToGrid = nullptr;
+  QToolButton* ShowArt = nullptr;
+  QToolButton* ZoomUpButton = nullptr;
+  QToolButton* ZoomDownButton = nullptr;
+  QLabel* ZoomCaption = nullptr;
+
+  // Menu items the commands enable, check or rename.
+  QMenu* FileMenu = nullptr;
+  QAction* mnuSave = nullptr;
+  QAction* mnuSaveAs = nullptr;
+  QAction* mnuPrint = nullptr;
+  QAction* PrinterFineTuning1 = nullptr;
+  QAction* mnuPrintSetup = nullptr;
+  QAction* mnuDefaultFont = nullptr;
+  QMenu* mnuChangeLabelLayout = nullptr;
+  QAction* mnushowHints = nullptr;
+  QAction* mnuBonusArtwork = nullptr;
+
+  void SetChangesMade(bool flag);
+  void SetButtons();
+  // Offers to save unsaved changes; the caller goes on whatever the answer.
+  void CheckSaveNeeded();
+  void SetTemplateCaption();
+  void SetDefaultFontCaption();
+
+  void LoadPreferences();
+  void SavePreferences();
+
+  void LoadDefaultTemplateValues();
+  void SetLabelSizeFromInches(const QString& shape, double height, double width);
+  bool GetLayoutFromTemplate(bool newDocument);
+  bool GetUserDefinedLayout();
+  void SetArtButton();
+  void DoDrawArt();
+
+  void OpenLabelFile(const QString& name);
+  void SaveLabelFile(const QString& name);
+
+  // The first "QXnnnn.QX" (0001, 0002, ...) that does not exist in folder.
+  static QString SuggestSaveAsName(const QString& folder);
+
+  // Command handlers.
+  void mnuNewFromTemplateClick();
+  void mnuNewUserDefinedLayoutClick();
+  void mnuChangeFromTemplateClick();
+  void mnuChangeUserDefinedLayoutClick();
+  void Open1Click();
+  void Delete1Click();
+  void mnuSaveClick();
+  void mnuSaveAsClick();
+  void SaveButtonClick();
+  void CancelButtonClick();
+  void mnuPrintClick();
+  void PrinterFineTuning1Click();
+  void mnuPrintSetupClick();
+  void mnuDefaultFontClick();
+  void Exit1Click();
+  void RecentFileClick(const QString& name);
+  void mnushowHintsClick();
+  void AboutClick();
+  void ZoomSpinnerUpClick();
+  void ZoomSpinnerDownClick();
+  void ShowGridClick();
+  void SnapToGridClick();
+  void ShowArtClick();
+  void LabelPanelChangeEvent(QObject* sender);
+  void LabelPanelDroppedObjectEvent(QObject* sender);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void CreateMenus();
+  QWidget* CreateToolbar();
+  QWidget* CreateButtonPanel();
+  void FitPanelHolder();
+  void ApplyLayoutChange();
+  bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
+  // Label files are read and written by the label filer; the file commands
+  // have nothing to work with until it is part of the program.
+  bool LabelFilerAvailable() const { return false; }
+
+  QWidget* PanelHolder = nullptr;
+  bool Activated = false;
+  bool Closing = false;
+};
+
+// Shows or hides every hint (tooltip) of the program.
+void SetShowHints(bool show);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The toolbar's pictures, drawn in code so they stay sharp at any scale.
+enum TToolIcon {
+  tiPointer,
+  tiText,
+  tiMultiLine,
+  tiCounter,
+  tiSymbol,
+  tiRectangle,
+  tiEllipse,
+  tiRoundRect,
+  tiLine,
+  tiImage,
+  tiSuperShape,
+  tiRichText,
+  tiSuperText,
+  tiCircleText,
+  tiGrid,
+  tiSnap,
+  tiArt
+};
+
+QIcon ToolIcon(TToolIcon which);
+// The program's picture (a sheet of labels), size x size pixels.
+QPixmap ProgramPicture(int size);

@@ -1,0 +1,6 @@
+#include "platform/Settings.h"
+
+TProgramSettings& Settings() {
+  static TProgramSettings settings;
+  return settings;
+}
