@@ -23,6 +23,8 @@ struct TIntCase {
   int Expected;
 };
 
+void PrintTo(const TIntCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
+
 class IniIntegerTest : public ::testing::TestWithParam<TIntCase> {};
 
 TEST_P(IniIntegerTest, ReadsValueOrDefault) {
