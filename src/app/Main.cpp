@@ -5,6 +5,7 @@
 #include "app/Splash.h"
 #include "app/ToolIcons.h"
 #include "design/Gqxpanel32.h"
+#include "document/Useredit.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -477,7 +478,52 @@ void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, 
 // without them a layout command is a cancelled one.
 bool TQXMainScreen::GetLayoutFromTemplate(bool) { return false; }
 
-bool TQXMainScreen::GetUserDefinedLayout() { return false; }
+bool TQXMainScreen::GetUserDefinedLayout() {
+  LoadPreferences();
+  TUserEditLabelLayout dialog(this);
+  dialog.LabelHeight = LabelLayout.LabelHeight;
+  dialog.LabelWidth = LabelLayout.LabelWidth;
+  dialog.Across = LabelLayout.Across;
+  dialog.Down = LabelLayout.Down;
+  dialog.TopMargin = LabelLayout.TopMargin;
+  dialog.LeftMargin = LabelLayout.LeftMargin;
+  dialog.HorizontalPitch = LabelLayout.HorizontalPitch;
+  dialog.VerticalPitch = LabelLayout.VerticalPitch;
+  dialog.PageWidth = LabelLayout.PageWidth;
+  dialog.PageHeight = LabelLayout.PageHeight;
+  dialog.PaperSize = LabelLayout.PaperSize;
+  dialog.LabelShape = LabelLayout.LabelShape;
+  dialog.SetUseMM(UseMM);
+  const bool ok = ExecuteDialog(dialog) == QDialog::Accepted;
+  if (ok) {
+    LabelLayout.LabelHeight = dialog.LabelHeight;
+    LabelLayout.LabelWidth = dialog.LabelWidth;
+    LabelLayout.Across = dialog.Across;
+    LabelLayout.Down = dialog.Down;
+    LabelLayout.TopMargin = dialog.TopMargin;
+    LabelLayout.LeftMargin = dialog.LeftMargin;
+    LabelLayout.HorizontalPitch = dialog.HorizontalPitch;
+    LabelLayout.VerticalPitch = dialog.VerticalPitch;
+    LabelLayout.PageWidth = dialog.PageWidth;
+    LabelLayout.PageHeight = dialog.PageHeight;
+    LabelLayout.PaperSize = dialog.PaperSize.left(TLabelLayout::PaperSizeWidth);
+    LabelLayout.LabelShape = dialog.LabelShape.left(TLabelLayout::LabelShapeWidth);
+    LabelLayout.LayoutName = QStringLiteral("USER DEFINED");
+    LabelLayout.PrinterType.clear();
+    LabelLayout.Description.clear();
+    LabelLayout.ArtName.clear();
+    LabelLayout.HorizontalGap = 0;
+    LabelLayout.VerticalGap = 0;
+    SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
+    ShowArt->setChecked(false);
+    ShowArt->setEnabled(false);
+    DoDrawArt();
+    SetChangesMade(true);
+  }
+  UseMM = dialog.UseMM();
+  SavePreferences();
+  return ok;
+}
 
 void TQXMainScreen::SetArtButton() { ShowArt->setEnabled(!LabelLayout.ArtName.isEmpty()); }
 

@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/Recentfiles.h"
 #include "design/Gqxpanel32.h"
+#include "document/Useredit.h"
 #include "platform/Inifile.h"
 #include "platform/Printers.h"
 #include "platform/Progfolder.h"
@@ -12,6 +13,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -298,6 +302,45 @@ TEST_F(MainScreenTest, RecentFileThatVanishedIsReported) {
   w->RecentFiles->Add(Folder.Path() + "gone.qx");
   w->RecentFileClick(Folder.Path() + "gone.qx");
   EXPECT_EQ(Script.Informations.value(0), Folder.Path() + "gone.qx no longer exists");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainScreenTest, UserDefinedLayoutReplacesTheLayoutAndRemembersMillimetres) {
+  auto w = Create();
+  Script.DialogHandlers.push_back([](QDialog& d) {
+    auto& edit = static_cast<TUserEditLabelLayout&>(d);
+    edit.FormActivate();
+    edit.UseMillimeters->setChecked(true);
+    edit.LabelHeightEdit->setText("50.80");
+    edit.VerticalPitchEdit->setText("50.80");
+    edit.ShapeList->setCurrentIndex(1);
+    return edit.OkClick() ? QDialog::Accepted : QDialog::Rejected;
+  });
+  w->mnuNewUserDefinedLayoutClick();
+  EXPECT_EQ(w->LabelLayout.LayoutName, "USER DEFINED");
+  EXPECT_FLOAT_EQ(w->LabelLayout.LabelHeight, 2.0f);
+  EXPECT_EQ(w->LabelPanel->height(), 192);
+  EXPECT_EQ(w->LabelPanel->Shape(), lsRectangle);
+  EXPECT_TRUE(w->LabelLayout.Description.isEmpty());
+  EXPECT_EQ(w->mnuChangeLabelLayout->title(), "Change Label Layout    (User Defined)");
+  EXPECT_TRUE(w->ChangesMade);
+  EXPECT_FALSE(w->ShowArt->isEnabled());
+  EXPECT_TRUE(TIniFile(PreferencesFileName()).ReadBool("User", "UseMM", false));
+
+  // Cancel after switching back to inches still stores the choice.
+  Script.DialogHandlers.push_back([](QDialog& d) {
+    auto& edit = static_cast<TUserEditLabelLayout&>(d);
+    edit.FormActivate();
+    edit.UseInches->setChecked(true);
+    return int(QDialog::Rejected);
+  });
+  w->mnuChangeUserDefinedLayoutClick();
+  EXPECT_FALSE(w->UseMM);
+  EXPECT_FALSE(TIniFile(PreferencesFileName()).ReadBool("User", "UseMM", true));
+  EXPECT_FLOAT_EQ(w->LabelLayout.LabelHeight, 2.0f);
 }
 
 } // namespace
