@@ -217,7 +217,9 @@ public:
     C.Name = name;
     C.Ancestor = ancestor;
     if constexpr (std::is_base_of_v<QObject, T>) {
-      C.Meta = &T::staticMetaObject;
+      // Without its own Q_OBJECT a class shares its base's meta-object and
+      // cannot be told apart by it.
+      C.Meta = ancestor && ancestor->Meta == &T::staticMetaObject ? nullptr : &T::staticMetaObject;
       C.Create = DefaultFactory();
     }
   }
