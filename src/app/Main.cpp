@@ -5,6 +5,7 @@
 #include "app/Splash.h"
 #include "app/ToolIcons.h"
 #include "design/Gqxpanel32.h"
+#include "document/Seltempl.h"
 #include "document/Useredit.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
@@ -474,9 +475,22 @@ void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, 
   LabelPanel->update();
 }
 
-// The template catalogue and the user-defined layout dialog supply layouts;
-// without them a layout command is a cancelled one.
-bool TQXMainScreen::GetLayoutFromTemplate(bool) { return false; }
+bool TQXMainScreen::GetLayoutFromTemplate(bool newDocument) {
+  TSelectTemplate dialog(this);
+  dialog.CurrentLayoutName = LabelLayout.LayoutName;
+  dialog.CurrentPrinterType = LabelLayout.PrinterType;
+  dialog.CurrentDescription = LabelLayout.Description;
+  dialog.CurrentPaperSize = LabelLayout.PaperSize;
+  dialog.NewDocument = newDocument;
+  if (ExecuteDialog(dialog) != QDialog::Accepted) return false;
+  LabelLayout.Assign(dialog.Chosen);
+  SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
+  ShowArt->setEnabled(!LabelLayout.ArtName.isEmpty());
+  ShowArt->setChecked(ShowArt->isEnabled());
+  DoDrawArt();
+  if (!newDocument) SetChangesMade(true);
+  return true;
+}
 
 bool TQXMainScreen::GetUserDefinedLayout() {
   LoadPreferences();
