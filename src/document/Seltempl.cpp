@@ -76,6 +76,7 @@ TSelectTemplate::TSelectTemplate(QWidget* parent) : QDialog(parent) {
   auto* descBox = new QGroupBox(QStringLiteral("Description"));
   LabelDesc = new QPlainTextEdit;
   LabelDesc->setReadOnly(true);
+  LabelDesc->setMinimumHeight(LabelDesc->fontMetrics().lineSpacing() * 12);
   (new QVBoxLayout(descBox))->addWidget(LabelDesc);
 
   auto* buttons = new QDialogButtonBox;
@@ -102,7 +103,7 @@ TSelectTemplate::TSelectTemplate(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top, 1);
   layout->addWidget(buttons);
-  resize(620, 440);
+  resize(640, 520);
   TypeAhead->setFocus();
 }
 

@@ -25,7 +25,9 @@ void SetMainForm(QWidget* form) { TheMainForm = form; }
 
 void CenterForm(QWidget* form) {
   if (!form) return;
-  const QSize size = form->frameGeometry().size().isValid() ? form->size() : form->sizeHint();
+  // A form not yet shown has no laid-out size unless it was given one.
+  if (!form->isVisible() && !form->testAttribute(Qt::WA_Resized)) form->adjustSize();
+  const QSize size = form->size();
   QWidget* main = MainForm();
   QPoint topLeft;
   if (form == main || !main || main->isMaximized() || !main->isVisible()) {
