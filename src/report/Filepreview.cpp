@@ -111,22 +111,33 @@ void TFilePreview::Relayout() {
   PageView->update();
 }
 
+// Zoom at which page plus margins (and shadow) fill the given pixels.
+static double FitZoom(double pixels, double inches, int shadow) {
+  return std::max(0.0, pixels - 1 - shadow) * 100.0 / (ScreenPixelsPerInch() * inches);
+}
+
 double TFilePreview::ZoomPageWidthFactor() const {
   if (!Box || Page < 1) return Zoom;
   const QSizeF inches = File.PageInfo(Page - 1).PaperInches;
-  const double view = Box->viewport()->width();
-  return view * 100.0 /
-         (ScreenPixelsPerInch() * (inches.width() * (1 + 2 * Margin / 100.0)) + Shadow);
+  const double m = Margin / 100.0;
+  const QRect view = Box->contentsRect();
+  // Room for the vertical scroll bar unless the whole page fits in height.
+  double zoom = FitZoom(view.width(), inches.width() * (1 + 2 * m), Shadow);
+  const double tall =
+      ScreenPixelsPerInch() * zoom / 100 * (inches.height() + 2 * m * inches.width());
+  if (tall + Shadow > view.height())
+    zoom = FitZoom(view.width() - Box->verticalScrollBar()->sizeHint().width(),
+                   inches.width() * (1 + 2 * m), Shadow);
+  return zoom;
 }
 
 double TFilePreview::ZoomPageFactor() const {
   if (!Box || Page < 1) return Zoom;
   const QSizeF inches = File.PageInfo(Page - 1).PaperInches;
-  const double view = Box->viewport()->height();
-  const double byHeight =
-      view * 100.0 /
-      (ScreenPixelsPerInch() * (inches.height() + 2 * Margin / 100.0 * inches.width()) + Shadow);
-  return std::min(ZoomPageWidthFactor(), byHeight);
+  const double m = Margin / 100.0;
+  const QRect view = Box->contentsRect();
+  return std::min(FitZoom(view.width(), inches.width() * (1 + 2 * m), Shadow),
+                  FitZoom(view.height(), inches.height() + 2 * m * inches.width(), Shadow));
 }
 
 void TFilePreview::RenderPage(QPainter& painter) const {
