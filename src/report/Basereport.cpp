@@ -177,22 +177,26 @@ void TBaseReport::SetPen(const QColor& color, Qt::PenStyle style, int width, TPe
   // Kept as asked: the device width depends on the resolution of the job.
   PenWidthAsked = width;
   PenMode = mode;
-  ApplyTools();
+  ApplyTools(tlPen);
 }
 
 void TBaseReport::SetBrush(const QColor& color, Qt::BrushStyle style, const QImage* bitmap) {
-  if (bitmap && !bitmap->isNull() && style != Qt::NoBrush)
-    CurBrush = QBrush(*bitmap);
-  else
-    CurBrush = QBrush(color, style);
-  ApplyTools();
+  const QBrush brush =
+      bitmap && !bitmap->isNull() && style != Qt::NoBrush ? QBrush(*bitmap) : QBrush(color, style);
+  // QPainter tells brushes apart by identity: keep the one it has when equal.
+  if (brush == CurBrush) return;
+  CurBrush = brush;
+  ApplyTools(tlBrush);
 }
 
 void TBaseReport::SetFont(const QString& name, double sizePoints, TFontStyles styles) {
+  sizePoints = sizePoints > 0 ? sizePoints : 1;
+  // Resolving a font is the dearest tool change; labels set the same one often.
+  if (name == FontFamily && sizePoints == FontPoints && styles == FontStyleSet) return;
   FontFamily = name;
-  FontPoints = sizePoints > 0 ? sizePoints : 1;
+  FontPoints = sizePoints;
   FontStyleSet = styles;
-  ApplyTools();
+  ApplyTools(tlFont);
 }
 
 void TBaseReport::SetFontColor(const QColor& color) {
@@ -222,13 +226,15 @@ double TBaseReport::LineHeight() const {
   return fm.lineSpacing() / Dpi[1];
 }
 
-void TBaseReport::ApplyTools() {
+void TBaseReport::ApplyTools(int tools) {
   if (!Painter) return;
+  if (tools & tlBrush) Painter->setBrush(CurBrush);
+  if (tools & tlFont)
+    Painter->setFont(MakeFont(FontFamily, FontPoints * DeviceFontScale(), FontStyleSet));
+  if (!(tools & tlPen)) return;
   QPen pen = CurPen;
   pen.setWidth(PenWidthPixels(PenWidthAsked, Dpi[0]));
   Painter->setPen(pen);
-  Painter->setBrush(CurBrush);
-  Painter->setFont(MakeFont(FontFamily, FontPoints * DeviceFontScale(), FontStyleSet));
   QPainter::CompositionMode cm = QPainter::CompositionMode_SourceOver;
   if (Painter->paintEngine() && Painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
     if (PenMode == pmXor) cm = QPainter::RasterOp_SourceXorDestination;

@@ -173,7 +173,8 @@ protected:
   void SetDeviceFacts(int xdpi, int ydpi, double offsetLeft, double offsetTop);
   // Scales point sizes of the painter's device to this report's resolution.
   double DeviceFontScale() const;
-  void ApplyTools();
+  enum TTools { tlPen = 1, tlBrush = 2, tlFont = 4, tlAll = 7 };
+  void ApplyTools(int tools = tlAll);
 
   QPageSize Paper;
   QPageLayout::Orientation PageOrientation = QPageLayout::Portrait;
