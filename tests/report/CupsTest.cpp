@@ -1,0 +1,253 @@
+// Printing through a real CUPS queue: the test starts its own cupsd in a
+// temporary folder (a socket there and one loopback port), adds a PDF queue
+// writing into a file, prints through TReportPrinter and reads the result.
+
+#include "PdfTools.h"
+#include "ReportTestUtil.h"
+#include "common/TestSeams.h"
+#include "platform/Printers.h"
+#include "report/Reportprinter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+const QString PdfPpd = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+
+QString FindTool(const QString& name) {
+  return QStandardPaths::findExecutable(name,
+                                        {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                         QStringLiteral("/sbin"), QStringLiteral("/bin")});
+}
+
+bool WriteFile(const QString& path, const QString& text) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+class TPrivateCups {
+public:
+  static bool Available() {
+    return !FindTool(QStringLiteral("cupsd")).isEmpty() &&
+           !FindTool(QStringLiteral("lpadmin")).isEmpty() &&
+           !FindTool(QStringLiteral("lp")).isEmpty() && QFile::exists(PdfPpd);
+  }
+
+  ~TPrivateCups() { Stop(); }
+
+  // Starts the daemon and adds the default queue "testpdf"; false with a
+  // reason when something fails.
+  bool Start(QString& why) {
+    const QString root = Dir.path();
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther);
+    for (const char* sub : {"spool", "cache", "state", "tmp", "logs", "out"})
+      QDir(root).mkpath(QString::fromLatin1(sub));
+    // The filters run as the daemon's unprivileged user; they write the output.
+    QFile::setPermissions(root + QStringLiteral("/out"), QFileDevice::Permissions(0x7777));
+    Output = root + QStringLiteral("/out/out.pdf");
+    Socket = root + QStringLiteral("/cups.sock");
+
+    QTcpServer probe; // a free loopback port
+    if (!probe.listen(QHostAddress::LocalHost, 0)) return (why = "no loopback port", false);
+    const quint16 port = probe.serverPort();
+    probe.close();
+
+    const QString conf = QStringLiteral("Listen %1\nListen 127.0.0.1:%2\nLogLevel warn\n"
+                                        "WebInterface No\nBrowsing No\n"
+                                        "<Location />\n  Order allow,deny\n  Allow all\n"
+                                        "</Location>\n<Location /admin>\n  Order allow,deny\n"
+                                        "  Allow all\n</Location>\n<Policy default>\n"
+                                        "  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                                        "</Policy>\n")
+                             .arg(Socket)
+                             .arg(port);
+    const QString files =
+        QStringLiteral("FileDevice Yes\nServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                       "StateDir %1/state\nTempDir %1/tmp\nErrorLog %1/logs/error_log\n"
+                       "AccessLog %1/logs/access_log\nPageLog %1/logs/page_log\n")
+            .arg(root);
+    if (!WriteFile(root + "/cupsd.conf", conf) || !WriteFile(root + "/cups-files.conf", files))
+      return (why = "cannot write the configuration", false);
+
+    qputenv("CUPS_SERVER", Socket.toLocal8Bit());
+    Daemon.setProcessChannelMode(QProcess::MergedChannels);
+    Daemon.start(FindTool(QStringLiteral("cupsd")),
+                 {"-f", "-c", root + "/cupsd.conf", "-s", root + "/cups-files.conf"});
+    if (!Daemon.waitForStarted(5000)) return (why = "cupsd did not start", false);
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(Socket) && timer.elapsed() < 10000)
+      QThread::msleep(50);
+    if (!QFile::exists(Socket))
+      return (why = "cupsd did not listen: " + QString::fromLocal8Bit(Daemon.readAll()), false);
+    if (!Tool("lpadmin", {"-p", "testpdf", "-E", "-v", "file:" + Output, "-m",
+                          "lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd"}) ||
+        !Tool("lpadmin", {"-d", "testpdf"}))
+      return (why = "lpadmin failed: " + LastError, false);
+    return true;
+  }
+
+  void Stop() {
+    if (Daemon.state() != QProcess::NotRunning) {
+      Daemon.terminate();
+      if (!Daemon.waitForFinished(5000)) {
+        Daemon.kill();
+        Daemon.waitForFinished(2000);
+      }
+    }
+    qunsetenv("CUPS_SERVER");
+  }
+
+  bool Tool(const char* name, const QStringList& args) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(FindTool(QString::fromLatin1(name)), args);
+    const bool ok =
+        p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    LastError = QString::fromLocal8Bit(p.readAll());
+    return ok;
+  }
+
+  // Waits until the queue has no job left.
+  bool WaitIdle(int ms = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+      QProcess p;
+      p.start(FindTool(QStringLiteral("lpstat")), {"-o", "testpdf"});
+      p.waitForFinished(10000);
+      if (p.readAllStandardOutput().trimmed().isEmpty()) return true;
+      QThread::msleep(100);
+    }
+    return false;
+  }
+
+  QTemporaryDir Dir;
+  QProcess Daemon;
+  QString Socket, Output, LastError;
+};
+
+// One daemon for the suite: the CUPS client library keeps the first server it
+// reached for the rest of the process.
+class CupsPrinting : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    if (!TPrivateCups::Available()) {
+      Why = "cupsd, lpadmin or the PDF driver missing";
+      return;
+    }
+    Shared = new TPrivateCups;
+    QString why;
+    if (!Shared->Start(why)) {
+      Why = why.toStdString();
+      delete Shared;
+      Shared = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete Shared;
+    Shared = nullptr;
+  }
+  void SetUp() override {
+    if (!Shared) {
+      if (!TPrivateCups::Available() || geteuid() != 0) GTEST_SKIP() << Why;
+      FAIL() << Why;
+    }
+    SetPrinterSource({}); // the system's list, now the private daemon's
+    QFile::remove(Cups().Output);
+  }
+  static TPrivateCups& Cups() { return *Shared; }
+
+  TScriptedDialogs Dialogs;
+  static inline TPrivateCups* Shared = nullptr;
+  static inline std::string Why;
+};
+
+} // namespace
+
+TEST_F(CupsPrinting, PageLandsOnTheQueueWithItsPaperAndOrientation) {
+  TReportPrinter printer;
+  ASSERT_TRUE(printer.Printers().contains(QStringLiteral("testpdf")))
+      << printer.Printers().join(',').toStdString();
+  ASSERT_EQ(printer.PrinterName(), QStringLiteral("testpdf")); // the default queue is current
+
+  struct TCase {
+    int Paper;
+    QPageLayout::Orientation Orientation;
+    QSizeF Points; // as the sheet comes out of the printer
+  } cases[] = {{1, QPageLayout::Portrait, {612, 792}}, {9, QPageLayout::Landscape, {595, 842}}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Paper);
+    QFile::remove(Cups().Output);
+    printer.SetPaperSize(c.Paper);
+    printer.SetOrientation(c.Orientation);
+    printer.Title = QStringLiteral("Tagora test");
+    printer.OnPrint = [](TBaseReport& r) {
+      r.SetPen(Qt::black, Qt::SolidLine, -1);
+      r.SetBrush(Qt::white, Qt::NoBrush);
+      r.Rectangle(0.5, 0.5, 3, 1.5);
+      r.SetFont(QStringLiteral("Liberation Sans"), 12);
+      r.SetFontColor(Qt::black);
+      r.SetBkMode(bkTransparent);
+      r.PrintXY(1.0, 2.0, QStringLiteral("Bravo"));
+    };
+    printer.Run();
+    EXPECT_FALSE(printer.Aborted());
+    EXPECT_FALSE(printer.JobId().isEmpty());
+    EXPECT_GT(printer.XDpi(), 0);
+    ASSERT_TRUE(Cups().WaitIdle());
+    ASSERT_TRUE(QFile::exists(Cups().Output));
+
+    int rotation = 0;
+    QSizeF size = PdfPageSize(Cups().Output, &rotation);
+    if (rotation % 180) size.transpose();
+    EXPECT_NEAR(size.width(), c.Points.width(), 1);
+    EXPECT_NEAR(size.height(), c.Points.height(), 1);
+
+    const auto words = PdfWords(Cups().Output);
+    ASSERT_EQ(words.size(), 1u);
+    const TPdfWord& w = words.front();
+    EXPECT_EQ(w.Text, QStringLiteral("Bravo"));
+    if (c.Orientation == QPageLayout::Portrait) {
+      EXPECT_NEAR(w.XMin, 72, 1.5);
+      EXPECT_NEAR(w.YMax - 144, 12 * 0.212, 1.0); // baseline at 2 in
+    } else {
+      // A landscape page comes out turned a quarter counter-clockwise on the
+      // portrait sheet: its left edge runs along the sheet's bottom.
+      EXPECT_NEAR(w.YMax, 842 - 72, 1.5);
+      EXPECT_NEAR(w.XMax - 144, 12 * 0.212, 1.0);
+    }
+  }
+}
+
+TEST_F(CupsPrinting, AbortingASpooledJobDiscardsIt) {
+  TReportPrinter printer;
+  ASSERT_EQ(printer.PrinterName(), QStringLiteral("testpdf"));
+  ASSERT_TRUE(Cups().Tool("cupsdisable", {"testpdf"})) << Cups().LastError.toStdString();
+  printer.OnPrint = [](TBaseReport& r) { r.PrintXY(1, 1, QStringLiteral("Never")); };
+  printer.Run();
+  ASSERT_FALSE(printer.JobId().isEmpty());
+  printer.AbortJob();
+  EXPECT_TRUE(printer.Aborted());
+  EXPECT_TRUE(Cups().WaitIdle(5000)); // the job is gone from the queue
+  ASSERT_TRUE(Cups().Tool("cupsenable", {"testpdf"}));
+  QThread::msleep(1000);
+  EXPECT_FALSE(QFile::exists(Cups().Output));
+
+  // A job aborted while it is drawn never reaches the queue.
+  printer.OnPrint = [](TBaseReport& r) { r.Abort(); };
+  printer.Run();
+  EXPECT_TRUE(printer.JobId().isEmpty());
+}
