@@ -8,6 +8,7 @@
 #include "document/Seltempl.h"
 #include "document/Useredit.h"
 #include "platform/Cursors.h"
+#include "report/Reportprinter.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Inifile.h"
@@ -133,6 +134,7 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
 }
 
 TQXMainScreen::~TQXMainScreen() {
+  ReportPrinter.reset();
   qApp->removeEventFilter(this);
   if (MainForm() == this) SetMainForm(nullptr);
 }
@@ -348,7 +350,10 @@ void TQXMainScreen::FormActivate() {
   SetDefaultCursor();
   LabelPanel->show();
   QApplication::processEvents();
-  PrinterAvailable = PrinterPresent();
+  if (PrinterPresent()) {
+    ReportPrinter = std::make_unique<TReportPrinter>();
+    PrinterAvailable = true;
+  }
   SetChangesMade(false);
   SetButtons();
   Initializing = false;
@@ -692,6 +697,8 @@ void TQXMainScreen::mnuPrintSetupClick() {
     ShowInformation(NoPrinterText);
     return;
   }
+  ReportPrinter->PrinterSetupDialog();
+  QApplication::processEvents();
 }
 
 void TQXMainScreen::mnuDefaultFontClick() {

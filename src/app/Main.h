@@ -3,6 +3,7 @@
 #include "document/Layout.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -14,6 +15,7 @@ class QToolButton;
 class TGTagoraPanel32;
 class TGraphicPanel;
 class TRecentFiles;
+class TReportPrinter;
 
 // The program's only document window: one label design on the label panel,
 // the current sheet layout, the file it came from and whether it has unsaved
@@ -40,6 +42,8 @@ public:
   bool DefaultFontUnderline = false;
   bool UseMM = false;
   bool PrinterAvailable = false;
+  // The report engine's printer, created at first activation when printing can go somewhere.
+  std::unique_ptr<TReportPrinter> ReportPrinter;
   TRecentFiles* RecentFiles = nullptr;
   TWindowLayout LabelLayout;
 
