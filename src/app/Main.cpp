@@ -39,8 +39,8 @@
 
 namespace {
 
-const QString NoPrinterText = QStringLiteral(
-    "No printers and/or no default printer found.\rPrint related action cannot continue.");
+const QString NoPrinterText =
+    QStringLiteral("No printers and/or no default printer found.\rPrint related action cannot continue.");
 
 // Position of the label panel inside the scroll box.
 constexpr int PanelLeft = 21;
@@ -57,9 +57,7 @@ THintFilter* HintFilter() {
   return &filter;
 }
 
-QString Hint(const QString& text) {
-  return DisplayText(text);
-}
+QString Hint(const QString& text) { return DisplayText(text); }
 
 } // namespace
 
@@ -107,9 +105,7 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
   LabelPanel->setObjectName(QStringLiteral("LabelPanel"));
   LabelPanel->move(PanelLeft, PanelTop);
   LabelPanel->resize(100, 50);
-  LabelPanel->DroppedObjectEvent = [this](QObject* sender) {
-    LabelPanelDroppedObjectEvent(sender);
-  };
+  LabelPanel->DroppedObjectEvent = [this](QObject* sender) { LabelPanelDroppedObjectEvent(sender); };
   LabelPanel->installEventFilter(this);
   ScrollBox1->setWidget(PanelHolder);
   column->addWidget(ScrollBox1, 1);
@@ -227,9 +223,8 @@ QWidget* TQXMainScreen::CreateToolbar() {
       {"DrawSupershape", "Supershape tool \rMulti-purpose shapes and surfaces", tiSuperShape,
        psSuperShape},
       {"DrawRichText", "Rich Text tool \rMixed fonts, colors and styles", tiRichText, psRichLabel},
-      {"DrawSuperTextButton",
-       "SuperText tool \rSpecial Effects Text - fill with gradients or bitmaps", tiSuperText,
-       psSuperText},
+      {"DrawSuperTextButton", "SuperText tool \rSpecial Effects Text - fill with gradients or bitmaps",
+       tiSuperText, psSuperText},
       {"DrawCircleTextbutton", "CircleText Tool \rCircular or semi-circular text using any font",
        tiCircleText, psCircleText},
   };
@@ -246,16 +241,14 @@ QWidget* TQXMainScreen::CreateToolbar() {
     group->addButton(button);
     row->addWidget(button);
     const TLPanelState state = tool.State;
-    connect(button, &QToolButton::clicked, this,
-            [this, state] { LabelPanel->SetPanelState(state); });
+    connect(button, &QToolButton::clicked, this, [this, state] { LabelPanel->SetPanelState(state); });
     if (tool.State == psPointing) Pointerbutton = button;
   }
   row->addSpacing(10);
 
   auto* spinner = new QWidget;
   spinner->setObjectName(QStringLiteral("ZoomSpinner"));
-  spinner->setToolTip(Hint(
-      QStringLiteral("Press plus (+) or minus (-) to \rincrease or decrease the zoom percentage")));
+  spinner->setToolTip(Hint(QStringLiteral("Press plus (+) or minus (-) to \rincrease or decrease the zoom percentage")));
   auto* spin = new QVBoxLayout(spinner);
   spin->setContentsMargins(0, 0, 0, 0);
   spin->setSpacing(0);
@@ -265,8 +258,7 @@ QWidget* TQXMainScreen::CreateToolbar() {
   ZoomDownButton = new QToolButton;
   ZoomDownButton->setArrowType(Qt::DownArrow);
   ZoomDownButton->setFixedSize(18, 15);
-  for (QToolButton* b : {ZoomUpButton, ZoomDownButton})
-    b->setToolTip(spinner->toolTip());
+  for (QToolButton* b : {ZoomUpButton, ZoomDownButton}) b->setToolTip(spinner->toolTip());
   spin->addWidget(ZoomUpButton);
   spin->addWidget(ZoomDownButton);
   connect(ZoomUpButton, &QToolButton::clicked, this, &TQXMainScreen::ZoomSpinnerUpClick);
@@ -398,8 +390,7 @@ void TQXMainScreen::SetTemplateCaption() {
   const QString name = LabelLayout.LayoutName == QLatin1String("USER DEFINED")
                            ? QStringLiteral("User Defined")
                            : LabelLayout.LayoutName;
-  mnuChangeLabelLayout->setTitle(QStringLiteral("Change Label Layout    (") + name +
-                                 QLatin1Char(')'));
+  mnuChangeLabelLayout->setTitle(QStringLiteral("Change Label Layout    (") + name + QLatin1Char(')'));
 }
 
 void TQXMainScreen::SetDefaultFontCaption() {
@@ -415,19 +406,13 @@ void TQXMainScreen::SetDefaultFontCaption() {
 void TQXMainScreen::LoadPreferences() {
   const TIniFile ini(PreferencesFileName());
   TProgramSettings& s = Settings();
-  s.TopMarginNudge =
-      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0);
-  s.LeftMarginNudge =
-      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), 0);
-  s.VerticalSpacing =
-      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), 0);
-  s.HorizontalSpacing =
-      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), 0);
+  s.TopMarginNudge = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0);
+  s.LeftMarginNudge = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), 0);
+  s.VerticalSpacing = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), 0);
+  s.HorizontalSpacing = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), 0);
   UseMM = ini.ReadBool(QStringLiteral("User"), QStringLiteral("UseMM"), false);
-  s.FileOpenLastPath =
-      ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), ProgramFolder());
-  s.FileSaveLastPath =
-      ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), ProgramFolder());
+  s.FileOpenLastPath = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), ProgramFolder());
+  s.FileSaveLastPath = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), ProgramFolder());
   const QString section = QStringLiteral("Default Font");
   DefaultFontName = ini.ReadString(section, QStringLiteral("Name"), QStringLiteral("Arial"));
   DefaultFontSize = ini.ReadInteger(section, QStringLiteral("Size"), 10);
@@ -443,8 +428,7 @@ void TQXMainScreen::LoadPreferences() {
   font.setItalic(DefaultFontItalic);
   font.setUnderline(DefaultFontUnderline);
   LabelPanel->setFont(font);
-  mnushowHints->setChecked(
-      ini.ReadBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), true));
+  mnushowHints->setChecked(ini.ReadBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), true));
 }
 
 void TQXMainScreen::SavePreferences() {
@@ -460,8 +444,7 @@ void TQXMainScreen::SavePreferences() {
   ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), s.TopMarginNudge);
   ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), s.LeftMarginNudge);
   ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), s.VerticalSpacing);
-  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"),
-                   s.HorizontalSpacing);
+  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), s.HorizontalSpacing);
   ini.WriteBool(QStringLiteral("User"), QStringLiteral("UseMM"), UseMM);
   ini.WriteString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), s.FileOpenLastPath);
   ini.WriteString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), s.FileSaveLastPath);
@@ -474,9 +457,7 @@ void TQXMainScreen::SavePreferences() {
   ini.WriteBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), mnushowHints->isChecked());
 }
 
-void TQXMainScreen::LoadDefaultTemplateValues() {
-  LabelLayout.Assign(DefaultLabelLayout());
-}
+void TQXMainScreen::LoadDefaultTemplateValues() { LabelLayout.Assign(DefaultLabelLayout()); }
 
 void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, double width) {
   const float oldScale = LabelPanel->Scale();
@@ -484,8 +465,7 @@ void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, 
   const int ppi = ScreenPixelsPerInch();
   const int newHeight = RoundHalfEven(ppi * height);
   const int newWidth = RoundHalfEven(ppi * width);
-  if (newHeight != LabelPanel->height() || newWidth != LabelPanel->width() ||
-      shape != AppliedShape) {
+  if (newHeight != LabelPanel->height() || newWidth != LabelPanel->width() || shape != AppliedShape) {
     if (const auto s = ShapeFromCode(shape)) LabelPanel->SetShape(*s);
     LabelPanel->resize(qMax(1, newWidth), qMax(1, newHeight));
     FitPanelHolder();
@@ -497,17 +477,11 @@ void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, 
 
 // The template catalogue and the user-defined layout dialog supply layouts;
 // without them a layout command is a cancelled one.
-bool TQXMainScreen::GetLayoutFromTemplate(bool) {
-  return false;
-}
+bool TQXMainScreen::GetLayoutFromTemplate(bool) { return false; }
 
-bool TQXMainScreen::GetUserDefinedLayout() {
-  return false;
-}
+bool TQXMainScreen::GetUserDefinedLayout() { return false; }
 
-void TQXMainScreen::SetArtButton() {
-  ShowArt->setEnabled(!LabelLayout.ArtName.isEmpty());
-}
+void TQXMainScreen::SetArtButton() { ShowArt->setEnabled(!LabelLayout.ArtName.isEmpty()); }
 
 void TQXMainScreen::DoDrawArt() {
   QPixmap art;
@@ -609,13 +583,11 @@ void TQXMainScreen::Delete1Click() {
   options.MustExist = true;
   const auto name = Dialogs().OpenFile(options);
   if (!name) return;
-  if (QFileInfo(*name).suffix().toUpper() != QLatin1String("QX") ||
-      !name->contains(QLatin1Char('.'))) {
+  if (QFileInfo(*name).suffix().toUpper() != QLatin1String("QX") || !name->contains(QLatin1Char('.'))) {
     ShowInformation(QStringLiteral("Must be a QX (Tagora) file"));
     return;
   }
-  if (AskQuestion(QStringLiteral("Delete ") + *name + QLatin1Char('?'),
-                  QStringLiteral("CONFIRM")) &&
+  if (AskQuestion(QStringLiteral("Delete ") + *name + QLatin1Char('?'), QStringLiteral("CONFIRM")) &&
       !QFile::remove(*name))
     ShowInformation(QStringLiteral("Unable to delete ") + *name);
 }
@@ -702,10 +674,8 @@ void TQXMainScreen::ZoomSpinnerUpClick() {
   Initializing = true;
   LabelPanel->Handle()->ClearSelection();
   const float scale = LabelPanel->Scale();
-  if (!(scale > 1.5f))
-    LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) + 0.1L));
-  ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) +
-                       QLatin1Char('%'));
+  if (!(scale > 1.5f)) LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) + 0.1L));
+  ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) + QLatin1Char('%'));
   FitPanelHolder();
   QApplication::processEvents();
   Initializing = false;
@@ -715,26 +685,18 @@ void TQXMainScreen::ZoomSpinnerDownClick() {
   Initializing = true;
   LabelPanel->Handle()->ClearSelection();
   const float scale = LabelPanel->Scale();
-  if (scale >= 0.5f)
-    LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) - 0.1L));
-  ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) +
-                       QLatin1Char('%'));
+  if (scale >= 0.5f) LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) - 0.1L));
+  ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) + QLatin1Char('%'));
   FitPanelHolder();
   QApplication::processEvents();
   Initializing = false;
 }
 
-void TQXMainScreen::ShowGridClick() {
-  LabelPanel->SetShowGrid(ShowGrid->isChecked());
-}
+void TQXMainScreen::ShowGridClick() { LabelPanel->SetShowGrid(ShowGrid->isChecked()); }
 
-void TQXMainScreen::SnapToGridClick() {
-  LabelPanel->SetSnapToGrid(SnapToGrid->isChecked());
-}
+void TQXMainScreen::SnapToGridClick() { LabelPanel->SetSnapToGrid(SnapToGrid->isChecked()); }
 
-void TQXMainScreen::ShowArtClick() {
-  DoDrawArt();
-}
+void TQXMainScreen::ShowArtClick() { DoDrawArt(); }
 
 void TQXMainScreen::LabelPanelChangeEvent(QObject*) {
   if (!Initializing) SetChangesMade(true);
@@ -762,21 +724,11 @@ void TQXMainScreen::closeEvent(QCloseEvent* event) {
 bool TQXMainScreen::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   QScrollBar* bar = ScrollBox1->verticalScrollBar();
   switch (key) {
-  case Qt::Key_PageUp:
-    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    return true;
-  case Qt::Key_PageDown:
-    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    return true;
-  case Qt::Key_Home:
-    bar->triggerAction(QAbstractSlider::SliderToMinimum);
-    return true;
-  case Qt::Key_End:
-    bar->triggerAction(QAbstractSlider::SliderToMaximum);
-    return true;
-  default:
-    LabelPanel->KeyDown(key, modifiers);
-    return false;
+  case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+  case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+  case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); return true;
+  case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); return true;
+  default: LabelPanel->KeyDown(key, modifiers); return false;
   }
 }
 
@@ -809,6 +761,6 @@ bool TQXMainScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove && !ScreenCursorIsDefault())
     if (auto* w = qobject_cast<QWidget*>(watched);
         w && (w == Panel1 || w == Panel2 || Panel1->isAncestorOf(w) || Panel2->isAncestorOf(w)))
-      SetDefaultCursor();
+    SetDefaultCursor();
   return QMainWindow::eventFilter(watched, event);
 }
