@@ -44,6 +44,11 @@ bool Intersects(const QRect& a, int l, int t, int r, int b) {
   return qMax(a.x(), l) < qMin(a.x() + a.width(), r) &&
          qMax(a.y(), t) < qMin(a.y() + a.height(), b);
 }
+
+// (l, t)-(r, b) with the corners put in order; may be empty.
+QRect Ordered(int l, int t, int r, int b) {
+  return QRect(qMin(l, r), qMin(t, b), qAbs(r - l), qAbs(b - t));
+}
 } // namespace
 
 // Dotted frames over the whole panel: the rubber band, the drag frame and
@@ -423,16 +428,16 @@ void TGBasePanel::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x
 void TGBasePanel::MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
   if (!FRubberBanding) return;
   SetScreenCursorId(crHandPoint);
-  DrawXorFrame(RubberRect().normalized());
+  DrawXorFrame(Ordered(RubberL, RubberT, RubberR, RubberB));
   RubberR = x;
   RubberB = y;
-  DrawXorFrame(RubberRect().normalized());
+  DrawXorFrame(Ordered(RubberL, RubberT, RubberR, RubberB));
 }
 
 void TGBasePanel::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, int y) {
   if (!FRubberBanding) return;
   // Remove the frame drawn on the last move.
-  const QRect shown = RubberRect().normalized();
+  const QRect shown = Ordered(RubberL, RubberT, RubberR, RubberB);
   if (FOverlay->Frames.contains(shown)) DrawXorFrame(shown);
   if (RubberR < RubberL) {
     RubberR = RubberL;
@@ -650,7 +655,7 @@ void TGBasePanel::FontClick() {
 }
 
 void TGBasePanel::DrawXorFrame(const QRect& r) {
-  FOverlay->Toggle(r);
+  if (r.width() > 0 && r.height() > 0) FOverlay->Toggle(r); // an empty frame draws nothing
 }
 
 QList<QRect> TGBasePanel::XorFrames() const {
