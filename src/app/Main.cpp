@@ -4,9 +4,10 @@
 #include "app/Recentfiles.h"
 #include "app/Splash.h"
 #include "app/ToolIcons.h"
-#include "design/Gqxpanel32.h"
+#include "design/GHandle.h"
 #include "document/Seltempl.h"
 #include "document/Useredit.h"
+#include "objects/Gqxpanel32.h"
 #include "platform/Cursors.h"
 #include "report/Reportprinter.h"
 #include "platform/Dialogs.h"
@@ -73,6 +74,7 @@ void SetShowHints(bool show) {
 // Construction: the form, then preferences, font caption, default layout and
 // the recent-file list.
 TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
+  Q_INIT_RESOURCE(Art); // the stock artwork lives in the static library
   setObjectName(QStringLiteral("QXMainScreen"));
   setWindowIcon(QIcon(ProgramPicture(64)));
   setWindowTitle(QStringLiteral("Tagora"));
@@ -737,6 +739,7 @@ void TQXMainScreen::AboutClick() {
 
 void TQXMainScreen::ZoomSpinnerUpClick() {
   Initializing = true;
+  LabelPanel->Handle()->ClearSelection();
   const float scale = LabelPanel->Scale();
   if (!(scale > 1.5f)) LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) + 0.1L));
   ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) + QLatin1Char('%'));
@@ -747,6 +750,7 @@ void TQXMainScreen::ZoomSpinnerUpClick() {
 
 void TQXMainScreen::ZoomSpinnerDownClick() {
   Initializing = true;
+  LabelPanel->Handle()->ClearSelection();
   const float scale = LabelPanel->Scale();
   if (scale >= 0.5f) LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) - 0.1L));
   ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) + QLatin1Char('%'));
@@ -821,8 +825,9 @@ bool TQXMainScreen::eventFilter(QObject* watched, QEvent* event) {
       if (!key->isAutoRepeat()) return FormKeyUp(key->key(), key->modifiers());
     }
   }
-  if (event->type() == QEvent::MouseMove && (watched == Panel1 || watched == Panel2) &&
-      !ScreenCursorIsDefault())
+  if (event->type() == QEvent::MouseMove && !ScreenCursorIsDefault())
+    if (auto* w = qobject_cast<QWidget*>(watched);
+        w && (w == Panel1 || w == Panel2 || Panel1->isAncestorOf(w) || Panel2->isAncestorOf(w)))
     SetDefaultCursor();
   return QMainWindow::eventFilter(watched, event);
 }

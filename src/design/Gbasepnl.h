@@ -1,27 +1,58 @@
 #pragma once
 
+#include "design/GGraphc.h"
 #include "document/Layout.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
 
+class TGHandle;
+class TGFrameOverlay;
+
 // Grid and snapping step.
 enum TGridSize { gs4x4 = 0, gs8x8 = 1 };
 
+// Clipboard commands of the design panel.
+enum TClipboardKind { ckCut = 0, ckCopy = 1, ckPaste = 2, ckDelete = 3 };
+
+// What the panel's private clipboard and the objects' "Clone" need from the
+// label filer: the filer installs an implementation with
+// TGBasePanel::SetObjectFiler. Without one, Cut, Copy, Paste and Clone do
+// nothing (nothing is deleted that could not be kept).
+class TGObjectFiler {
+public:
+  virtual ~TGObjectFiler() = default;
+  // Writes the objects, in this order, to fileName, replacing it.
+  virtual void WriteObjects(const QList<TGGraphicControl*>& objects, const QString& fileName) = 0;
+  // Reads every object of fileName as a new child of panel, owned by owner,
+  // each moved 15 pixels right and down. Nothing when the file is missing.
+  virtual void ReadPasted(QObject* owner, TGBasePanel& panel, const QString& fileName) = 0;
+  // A copy of object as a new child of panel with the same owner, same place.
+  virtual void CloneObject(TGGraphicControl& object, QObject* owner, TGBasePanel& panel) = 0;
+};
+
 // The design surface on which one label is composed: sized like one label at
 // the current zoom, painted white with the label's outline, optional artwork
-// and grid; its children are the label objects.
+// and grid; its children are the label objects and one selection handle.
 class TGBasePanel : public QWidget {
   Q_OBJECT
 public:
-  using TNotifyEvent = std::function<void(QObject* sender)>;
+  using TNotifyEvent = ::TNotifyEvent;
 
   explicit TGBasePanel(QWidget* parent = nullptr);
   ~TGBasePanel() override;
 
+  // The owner of the objects this panel creates (default: its window).
+  QObject* Owner() const;
+  void SetOwner(QObject* owner) { FOwner = owner; }
+
+  static void SetObjectFiler(TGObjectFiler* filer);
+  static TGObjectFiler* ObjectFiler();
+
   float Scale() const { return FScale; }
-  // Zoom: rescales the panel (and its objects) by s / Scale; never reports a change.
+  // Zoom: rescales the panel and its objects by s / Scale; never reports a change.
   virtual void SetScale(float s);
 
   TLabelShapeType Shape() const { return FShape; }
@@ -40,6 +71,7 @@ public:
   void SetPrinting(bool value) { FPrinting = value; }
   bool PreviewMode() const { return FPreviewMode; }
   void SetPreviewMode(bool value) { FPreviewMode = value; }
+  bool Rescaling() const { return FRescaling; }
 
   // Background art stretched over the label and clipped to its outline.
   const QPixmap& Picture() const { return FPicture; }
@@ -49,26 +81,109 @@ public:
 
   TNotifyEvent LabelChangedEvent;
   TNotifyEvent DroppedObjectEvent;
+  TNotifyEvent OnDblClick;
+
+  TGHandle* Handle() const { return FHandle; }
+  QMenu* PanelMenu() const { return FPanelMenu; }
+  QString ClipboardFile() const { return FClipboardFile; }
+  QString TempFileName() const { return FTempFileName; }
+  // The rubber band as (left, top, right, bottom).
+  QRect RubberRect() const { return QRect(RubberL, RubberT, RubberR - RubberL, RubberB - RubberT); }
+  bool RubberBanding() const { return FRubberBanding; }
+
+  // Label objects among the children, in child (z) order.
+  QList<TGGraphicControl*> LabelObjects() const;
 
   // Fires LabelChangedEvent unless the panel is rescaling.
   void DoLabelChanged();
+  // Refits the handle to the selection after the current event.
+  void PostHandleUpdate();
+  void HookObject(QObject* object);
+  void HookAllObjects();
+  void AddObject(TGGraphicControl* object, const QRect& rect);
+  // prefix + "1" ... prefix + "1000": the first name the owner does not use.
+  QString UniqueName(const QString& prefix) const;
+  void ClipboardAction(TClipboardKind kind);
+  void ObjectClipboardAction(TGGraphicControl* object, TClipboardKind kind);
   // Clears the selection and frees every label object, last child first.
   virtual void ClearAll();
+  void NextLabelAll();
+  void StartPrintRunAll();
+  // Frees an object: hidden and unparented at once, deleted after the event.
+  static void FreeObject(TGGraphicControl* object);
 
-  // Key handling of the design surface (clipboard keys, Delete); the main
-  // window passes it every key it does not handle itself. True when handled.
+  virtual void CreateObject(const QRect& rect);
+  virtual void ObjectMouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                               int x, int y);
+  virtual void AfterClone() {}
+  virtual void PrintAll(TBaseReport& report, double x, double y);
+  virtual void PullObjectsInside();
+  virtual void DeleteObjectsOutside();
+
+  void ObjectMouseMove(QObject* sender, Qt::MouseButtons buttons, Qt::KeyboardModifiers shift,
+                       int x, int y);
+  void ObjectMouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                     int y);
+  void HandleMouseDown(QObject* handle, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                       int y);
+  void ObjectDblClick(QObject* sender);
+
+  // Mouse on the panel itself, in panel coordinates (rubber band).
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+  void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void SelectInRect(const QRect& r, Qt::KeyboardModifiers shift);
+
+  // Key handling (clipboard keys, Delete); the main window and the handle
+  // pass keys here. True when the key was a command.
   virtual bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
-  // Paints the label's background into the painter (white, art, outline, grid).
+  // Panel menu commands.
+  void UpdatePanelMenu();
+  void BringToFrontClick();
+  void SendToBackClick();
+  void AlignLeftClick();
+  void AlignRightClick();
+  void AlignTopsClick();
+  void AlignBottomsClick();
+  void CenterVerticallyClick();
+  void CenterHorizontallyClick();
+  void LockAllClick();
+  void UnlockAllClick();
+  void MarkAllSelectableClick();
+  void MarkAllUnselectableClick();
+  void SelectAllClick();
+  void FontClick();
+
+  // Dotted frames over everything on the panel, toggled like XOR drawing:
+  // drawing the same rectangle (right/bottom exclusive) again removes it.
+  void DrawXorFrame(const QRect& r);
+  QList<QRect> XorFrames() const;
+
+  // Paints the label's background (white, art, outline, grid) as composed
+  // off screen.
   void Paint(QPainter& painter);
+  // The composed background at the current size and settings.
+  const QImage& Background();
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
   float FScale = 1.0f;
-  bool Rescaling = false;
 
 private:
+  void BuildPanelMenu();
+  void ComposeBackground();
+  void InvalidateBackground();
+  bool SomethingSelected() const;
+
+  QPointer<QObject> FOwner;
   TLabelShapeType FShape = lsRoundRect;
   bool FDrawOutline = true;
   TGridSize FGridSize = gs4x4;
@@ -77,6 +192,27 @@ private:
   bool FPointing = true;
   bool FPrinting = false;
   bool FPreviewMode = false;
+  bool FRescaling = false;
+  bool FRubberBanding = false;
+  quint32 LastPasteTime = 0;
   QPixmap FPicture;
   QPixmap FColorPicture;
+  QImage FBackground;
+  bool BackgroundValid = false;
+  TGHandle* FHandle = nullptr;
+  TGFrameOverlay* FOverlay = nullptr;
+  QMenu* FPanelMenu = nullptr;
+  QString FClipboardFile;
+  QString FTempFileName;
+  // Rubber band: left/top where the button went down, right/bottom the current point.
+  int RubberL = 0, RubberT = 0, RubberR = 0, RubberB = 0;
+
+public:
+  // Panel menu items, enabled by UpdatePanelMenu.
+  QAction *mnuBringToFront = nullptr, *mnuSendToBack = nullptr, *mnuCut = nullptr,
+          *mnuCopy = nullptr, *mnuPaste = nullptr, *mnuDelete = nullptr, *mnuAlignLeft = nullptr,
+          *mnuAlignRight = nullptr, *mnuAlignTops = nullptr, *mnuAlignBottoms = nullptr,
+          *mnuCenterVertically = nullptr, *mnuCenterHorizontally = nullptr, *mnuLockAll = nullptr,
+          *mnuUnlockAll = nullptr, *mnuMarkAllSelectable = nullptr,
+          *mnuMarkAllUnselectable = nullptr, *mnuSelectAll = nullptr, *mnuFont = nullptr;
 };

@@ -20,14 +20,25 @@ enum TLPanelState {
   psCircleText = 13
 };
 
-// The program's design panel: knows the active drawing tool.
+// The program's design panel: knows the program's object classes, registers
+// them with the component stream and creates the object of the active tool.
+// It lives above the object classes it creates, next to them.
 class TGTagoraPanel32 : public TGBasePanel {
   Q_OBJECT
 public:
   explicit TGTagoraPanel32(QWidget* parent = nullptr);
 
+  // The classes a label file or the clipboard file can hold, in registration
+  // order (those that exist so far).
+  static void RegisterObjectClasses();
+
   TLPanelState PanelState() const { return FPanelState; }
   void SetPanelState(TLPanelState state);
+
+  // Makes the object of the active tool in rect (panel pixels).
+  void CreateObject(const QRect& rect) override;
+  // True when a SuperShape or SuperText stands on the panel.
+  bool HasSurfaceObjects() const;
 
 private:
   TLPanelState FPanelState = psPointing;

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class TBaseReport;
+class TGBasePanel;
+class TPublishedClass;
+
+using TNotifyEvent = std::function<void(QObject* sender)>;
+using TMouseEvent =
+    std::function<void(QObject* sender, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)>;
+using TMouseMoveEvent =
+    std::function<void(QObject* sender, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)>;
+
+// Shows a popup menu at a screen point without blocking. The menu's
+// aboutToShow handlers run first. A hook (tests) may take over the showing.
+void ShowPopupMenu(QMenu& menu, const QPoint& screenPos);
+void SetPopupMenuHook(std::function<void(QMenu&, const QPoint&)> hook);
+
+// Base of every object that can stand on a label design: a windowless child
+// of a design panel with the Locked and Unselectable flags, a zoom factor,
+// the right-button menu with the common commands and the print entry points.
+class TGGraphicControl : public QWidget {
+  Q_OBJECT
+public:
+  // The owner names the object's owning component (the main window); the
+  // design panel becomes the widget parent.
+  explicit TGGraphicControl(QObject* owner = nullptr);
+  ~TGGraphicControl() override;
+
+  // Published properties: Tag, Left, Top, Width, Height, Cursor, Hint,
+  // Locked, Unselectable.
+  static const TPublishedClass& StaticClass();
+
+  QObject* Owner() const { return FOwner; }
+
+  int Tag() const { return FTag; }
+  void SetTag(int value) { FTag = value; }
+  int Left() const { return x(); }
+  void SetLeft(int value) { SetBounds(value, y(), width(), height()); }
+  int Top() const { return y(); }
+  void SetTop(int value) { SetBounds(x(), value, width(), height()); }
+  int Width() const { return width(); }
+  void SetWidth(int value) { SetBounds(x(), y(), value, height()); }
+  int Height() const { return height(); }
+  void SetHeight(int value) { SetBounds(x(), y(), width(), value); }
+  // One bounds change; runs CheckBoundsChanged unless loading.
+  void SetBounds(int left, int top, int width, int height);
+  QRect BoundsRect() const { return geometry(); }
+  int CursorId() const { return FCursorId; }
+  void SetCursorId(int value) { FCursorId = value; }
+  QString Hint() const { return FHint; }
+  void SetHint(const QString& value) { FHint = value; }
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool value);
+  bool Unselectable() const { return FUnselectable; }
+  void SetUnselectable(bool value);
+
+  // Zoom factor of the current coordinates.
+  float Scale() const { return FScale; }
+  // Rescales the bounds by s / Scale (round half to even) in one change.
+  void SetScale(float s);
+  // Takes the factor without rescaling (objects adopted by a panel).
+  void SetScaleField(float s) { FScale = s; }
+
+  // The object is being read from a stream: setters neither notify nor
+  // touch the menu. EndLoading runs BuildObjectMenu.
+  bool Loading() const { return FLoading; }
+  void BeginLoading() { FLoading = true; }
+  void EndLoading();
+
+  QMenu* ObjectMenu() const { return FObjectMenu.get(); }
+  QAction* LockedItem = nullptr;
+  // Double click on the only selected object calls this instead of the menu.
+  TNotifyEvent OnEditAction;
+
+  // Mouse events, assigned by the design panel.
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnDblClick;
+
+  // The parent design panel, or nothing.
+  TGBasePanel* Panel() const;
+
+  virtual void BuildObjectMenu();
+  // Draws the object's content; the base draws nothing (the selection
+  // markers are drawn by the panel's selection handle).
+  virtual void Paint(QPainter& painter);
+  virtual void CheckBoundsChanged();
+  virtual void UpdateObjectMenu() {}
+  virtual void ApplyFont(const QFont&) {}
+  virtual void NextLabel() {}
+  virtual void StartPrintRun() {}
+  // Draws the object at a label whose top-left corner is (x, y) inches.
+  virtual void PrintTo(TBaseReport& report, double x, double y);
+
+  // Reports a user-visible change to the panel (not while printing).
+  void NotifyChanged();
+  // The selection markers in panel coordinates, when the object is selected.
+  void DrawSelectionMarkers(QPainter& painter) const;
+  // The topmost sibling of exactly this object's class, or nothing.
+  TGGraphicControl* FindNewestSibling() const;
+
+  // Object menu commands.
+  void BringToFrontClick();
+  void SendToBackClick();
+  void CutClick();
+  void CopyClick();
+  void DeleteClick();
+  void CloneCommand();
+  void LockedClick();
+  void UnselectableClick();
+  void CenterVerticallyClick();
+  void CenterHorizontallyClick();
+
+  // Blanks (spaces only) removed.
+  static QString TrimLeadingSpaces(const QString& s);
+  static QString TrimTrailingSpaces(const QString& s);
+  static QString TrimSpaces(const QString& s);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+  std::unique_ptr<QMenu> FObjectMenu;
+
+private:
+  QPointer<QObject> FOwner;
+  bool CheckingBounds = false;
+  float FScale = 1.0f;
+  // Bounds last seen by CheckBoundsChanged (left, top, right, bottom); all
+  // zero until the first check.
+  int LastLeft = 0, LastTop = 0, LastRight = 0, LastBottom = 0;
+  bool FLocked = false;
+  bool FUnselectable = false;
+  bool FLoading = false;
+  int FTag = 0;
+  int FCursorId = 0;
+  QString FHint;
+};

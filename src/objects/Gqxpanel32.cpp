@@ -1,0 +1,64 @@
+#include "objects/Gqxpanel32.h"
+
+#include "design/Gcursors.h"
+#include "document/Published.h"
+#include "objects/graphic/Glines.h"
+#include "objects/graphic/Glshapes.h"
+
+TGTagoraPanel32::TGTagoraPanel32(QWidget* parent) : TGBasePanel(parent) {
+  RegisterObjectClasses();
+}
+
+void TGTagoraPanel32::RegisterObjectClasses() {
+  // Order of the full list: TGLineShape, TGImage, TGLabelShapes, TGPLabel,
+  // TGSymbolLabel, TGMultiLineLabel, TSuperShape, TGCounterLabel,
+  // TGPRichBaseLabel, TGSuperText, TGPCircleText; each class joins the list
+  // at its place as it is added to the program.
+  TClassRegistry::Register(TGLineShape::StaticClass());
+  TClassRegistry::Register(TGLabelShapes::StaticClass());
+}
+
+void TGTagoraPanel32::SetPanelState(TLPanelState state) {
+  if (state == FPanelState) return;
+  FPanelState = state;
+  SetPointing(state == psPointing);
+  SetScreenCursorId(state == psPointing ? crArrow : crDrag);
+}
+
+void TGTagoraPanel32::CreateObject(const QRect& rect) {
+  int l = rect.x(), t = rect.y(), r = rect.x() + rect.width(), b = rect.y() + rect.height();
+  if (r - l < 25) r = l + 50;
+  if (b - t < 15) b = t + 15;
+  const QRect area(l, t, r - l, b - t);
+  TGGraphicControl* object = nullptr;
+  switch (FPanelState) {
+  case psRectangle:
+  case psEllipse:
+  case psRoundRectangle: {
+    auto* shape = new TGLabelShapes(Owner());
+    shape->SetShape(FPanelState == psRectangle ? stRectangle
+                    : FPanelState == psEllipse ? stEllipse
+                                               : stRoundRect);
+    object = shape;
+    break;
+  }
+  case psLine: {
+    auto* line = new TGLineShape(Owner());
+    line->SetLineStyle(stVertical);
+    object = line;
+    break;
+  }
+  default:
+    return; // the classes of the other tools are not part of the program yet
+  }
+  object->BuildObjectMenu();
+  AddObject(object, area);
+}
+
+bool TGTagoraPanel32::HasSurfaceObjects() const {
+  for (TGGraphicControl* o : LabelObjects()) {
+    const char* name = o->metaObject()->className();
+    if (qstrcmp(name, "TSuperShape") == 0 || qstrcmp(name, "TGSuperText") == 0) return true;
+  }
+  return false;
+}

@@ -1,0 +1,133 @@
+#include "design/Gbasepnl.h"
+#include "objects/graphic/Glines.h"
+#include "objects/graphic/Glshapes.h"
+#include "platform/Screen.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+// Draws the object into a gray image with a 2-pixel margin around W x H.
+template <class T> QImage Render(const T& object) {
+  QImage img(object.width() + 4, object.height() + 4, QImage::Format_RGB32);
+  img.fill(qRgb(128, 128, 128));
+  QPainter p(&img);
+  p.translate(2, 2);
+  object.DrawTo(p);
+  return img;
+}
+bool Black(const QImage& img, int x, int y) {
+  return img.pixel(x + 2, y + 2) == qRgb(0, 0, 0);
+}
+bool Gray(const QImage& img, int x, int y) {
+  return img.pixel(x + 2, y + 2) == qRgb(128, 128, 128);
+}
+} // namespace
+
+struct TPenCase {
+  int PenWidth;
+  float Scale;
+  int CanvasWidth;
+};
+
+class TShapePenTest : public ::testing::TestWithParam<TPenCase> {};
+
+TEST_P(TShapePenTest, RectangleCoversExactlyItsBounds) {
+  const TPenCase& c = GetParam();
+  TGLabelShapes s;
+  s.resize(20, 12);
+  s.Pen()->SetWidth(c.PenWidth);
+  s.SetScaleField(c.Scale);
+  EXPECT_EQ(s.CanvasPenWidth(), c.CanvasWidth);
+  const QImage img = Render(s);
+  for (QPoint corner : {QPoint(0, 0), QPoint(19, 0), QPoint(0, 11), QPoint(19, 11)})
+    EXPECT_TRUE(Black(img, corner.x(), corner.y())) << corner.x() << "," << corner.y();
+  for (QPoint out : {QPoint(-1, 0), QPoint(20, 0), QPoint(0, 12), QPoint(20, 12), QPoint(5, -1)})
+    EXPECT_TRUE(Gray(img, out.x(), out.y())) << out.x() << "," << out.y();
+  EXPECT_EQ(img.pixel(10 + 2, 6 + 2), qRgb(255, 255, 255)) << "white interior";
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TShapePenTest,
+                         ::testing::Values(TPenCase{1, 1.0f, 1}, TPenCase{3, 1.0f, 3},
+                                           TPenCase{2, 1.5f, 3},
+                                           // 1 x 0.4 rounds to 0: still a 1-pixel outline.
+                                           TPenCase{1, 0.4f, 1}));
+
+TEST(TGLineShape, ZeroWidthAtZoomStillDrawsTheThinnestLine) {
+  TGLineShape line;
+  line.resize(30, 10);
+  line.SetScaleField(0.4f);
+  EXPECT_EQ(line.CanvasPenWidth(), 0);
+  const QImage img = Render(line);
+  EXPECT_TRUE(Black(img, 0, 0));
+  EXPECT_TRUE(Black(img, 29, 0));
+  EXPECT_TRUE(Gray(img, 0, 1));
+}
+
+TEST(TGLabelShapes, TransparentLeavesTheInteriorAlone) {
+  TGLabelShapes s;
+  s.resize(20, 12);
+  s.SetTransparent(true);
+  EXPECT_EQ(s.Brush()->Style(), bsClear);
+  EXPECT_TRUE(Gray(Render(s), 10, 6));
+}
+
+TEST(TGLabelShapes, PrintsPenWidthInHundredthsOfAnInch) {
+  TGLabelShapes s;
+  s.setGeometry(96, 48, 192, 96);
+  s.Pen()->SetWidth(10);
+  TShapePrintFigure f = s.PrintFigure(0.5, 0.25);
+  EXPECT_EQ(f.PenWidth, -10);
+  EXPECT_DOUBLE_EQ(f.X1, 1.5);
+  EXPECT_DOUBLE_EQ(f.Y1, 0.75);
+  EXPECT_DOUBLE_EQ(f.X2, 3.5);
+  EXPECT_DOUBLE_EQ(f.Y2, 1.75);
+  EXPECT_DOUBLE_EQ(f.Corner, 0.5) << "25 % of the wider side";
+  SetScreenPixelsPerInch(120);
+  EXPECT_EQ(s.PrintFigure(0, 0).PenWidth, -8);
+  SetScreenPixelsPerInch(96);
+}
+
+TEST(TGLineShape, PrintsWithTheUnscaledHalfPenOnY) {
+  TGLineShape line;
+  line.setGeometry(96, 48, 192, 96);
+  line.Pen()->SetWidth(10);
+  line.SetLineStyle(stAngleSlopingUp);
+  EXPECT_EQ(line.PrintPenWidth(), -10);
+  const QLineF l = line.PrintLine(0, 0);
+  EXPECT_DOUBLE_EQ(l.x1(), 1.0);
+  EXPECT_DOUBLE_EQ(l.y1(), (48 + 5 + 96) / 96.0);
+  EXPECT_DOUBLE_EQ(l.x2(), 3.0);
+  EXPECT_DOUBLE_EQ(l.y2(), (48 + 5) / 96.0);
+}
+
+TEST(TGLabelShapes, MenuThicknessAndRounding) {
+  TGLabelShapes s;
+  s.SetShape(stRoundRect);
+  s.BuildObjectMenu();
+  ASSERT_TRUE(s.RoundingMenu);
+  s.ThicknessItems[4]->trigger();
+  EXPECT_EQ(s.Pen()->Width(), 4);
+  s.Pen()->SetWidth(12); // from a stream: no item checked
+  s.UpdateObjectMenu();
+  for (int i = 1; i <= 10; ++i)
+    EXPECT_FALSE(s.ThicknessItems[i]->isChecked());
+  s.RoundingMenu->actions().at(3)->trigger();
+  EXPECT_EQ(s.RoundPerc(), 50);
+  TGLabelShapes plain;
+  plain.BuildObjectMenu();
+  EXPECT_EQ(plain.RoundingMenu, nullptr);
+}
+
+TEST(TGLineShape, StretchToEdgesFillsThePanel) {
+  TGBasePanel panel;
+  panel.resize(200, 80);
+  auto* line = new TGLineShape;
+  line->BuildObjectMenu();
+  panel.AddObject(line, QRect(30, 20, 50, 15));
+  line->StretchToEdgesClick();
+  EXPECT_EQ(line->geometry(), QRect(0, 20, 200, 15));
+  line->StyleClick(stVertical);
+  line->StretchToEdgesClick();
+  EXPECT_EQ(line->geometry(), QRect(0, 0, 200, 80));
+}
