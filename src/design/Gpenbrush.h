@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/Penmode.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QPainter>
@@ -14,24 +16,6 @@ QColor ColorFromValue(qint32 value);
 qint32 ValueFromColor(const QColor& color);
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-enum TPenMode {
-  pmBlack,
-  pmWhite,
-  pmNop,
-  pmNot,
-  pmCopy,
-  pmNotCopy,
-  pmMergePenNot,
-  pmMaskPenNot,
-  pmMergeNotPen,
-  pmMaskNotPen,
-  pmMerge,
-  pmNotMerge,
-  pmMask,
-  pmNotMask,
-  pmXor,
-  pmNotXor
-};
 enum TBrushStyle {
   bsSolid,
   bsClear,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/Penmode.h"
+
 // The page canvas shared by the printer report and the report filer. Callers
 // work in inches from the physical page's top-left corner; the canvas turns
 // them into device pixels of the current page (origin at the printable area).
@@ -21,7 +23,6 @@
 class QLabel;
 class TBaseReport;
 
-enum TPenMode { pmCopy, pmXor, pmNotXor };
 enum TBkMode { bkTransparent, bkOpaque };
 enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = int; // a combination of TFontStyle flags

@@ -1,6 +1,6 @@
 #include "app/Main.h"
 #include "app/Recentfiles.h"
-#include "design/Gqxpanel32.h"
+#include "objects/Gqxpanel32.h"
 #include "document/Useredit.h"
 #include "platform/Inifile.h"
 #include "platform/Printers.h"
