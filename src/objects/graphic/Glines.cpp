@@ -1,5 +1,7 @@
 #include "objects/graphic/Glines.h"
 
+#include "report/Basereport.h"
+
 #include "design/Gbasepnl.h"
 #include "document/Published.h"
 #include "platform/Dialogs.h"
@@ -84,9 +86,13 @@ QLineF TGLineShape::PrintLine(double x, double y) const {
   return QLineF();
 }
 
-// Drawing through the report engine comes with the engine; PrintLine and
-// PrintPenWidth hold what is drawn.
-void TGLineShape::PrintTo(TBaseReport&, double, double) {}
+void TGLineShape::PrintTo(TBaseReport& report, double x, double y) {
+  const QPen pen = FPen.QtPen(1);
+  report.SetPen(pen.color(), pen.style(), PrintPenWidth(), pmCopy);
+  const QLineF line = PrintLine(x, y);
+  report.MoveTo(line.x1(), line.y1());
+  report.LineTo(line.x2(), line.y2());
+}
 
 void TGLineShape::BuildObjectMenu() {
   TGGraphicControl::BuildObjectMenu();

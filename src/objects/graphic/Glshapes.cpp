@@ -1,5 +1,7 @@
 #include "objects/graphic/Glshapes.h"
 
+#include "report/Basereport.h"
+
 #include "design/Gbasepnl.h"
 #include "document/Published.h"
 #include "platform/Dialogs.h"
@@ -105,9 +107,20 @@ TShapePrintFigure TGLabelShapes::PrintFigure(double x, double y) const {
   return f;
 }
 
-// Drawing through the report engine comes with the engine; PrintFigure holds
-// what is drawn.
-void TGLabelShapes::PrintTo(TBaseReport&, double, double) {}
+void TGLabelShapes::PrintTo(TBaseReport& report, double x, double y) {
+  const TShapePrintFigure f = PrintFigure(x, y);
+  const QPen pen = FPen.QtPen(1);
+  report.SetPen(pen.color(), pen.style(), f.PenWidth, FPen.Mode());
+  const QBrush brush = FBrush.QtBrush();
+  report.SetBrush(brush.color(), brush.style());
+  switch (FShape) {
+  case stRoundRect:
+  case stRoundSquare: report.RoundRect(f.X1, f.Y1, f.X2, f.Y2, f.Corner, f.Corner); break;
+  case stEllipse:
+  case stCircle: report.Ellipse(f.X1, f.Y1, f.X2, f.Y2); break;
+  default: report.Rectangle(f.X1, f.Y1, f.X2, f.Y2); break;
+  }
+}
 
 void TGLabelShapes::BuildObjectMenu() {
   TGGraphicControl::BuildObjectMenu();
