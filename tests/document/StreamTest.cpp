@@ -537,8 +537,9 @@ TEST_F(StreamFixture, ReadErrorsStopTheReadAndKeepEarlierObjects) {
     EXPECT_EQ(r.Error, c.Message) << c.What;
     ASSERT_EQ(r.Objects.size(), 1u) << c.What;
     EXPECT_EQ(owner.children().size(), 1) << c.What; // the failed object is freed
-    // Not told that loading is over.
-    EXPECT_EQ(qobject_cast<TTestLabel*>(r.Objects[0])->Log, QStringList{"loading"}) << c.What;
+    // Not left half-loaded.
+    EXPECT_EQ(qobject_cast<TTestLabel*>(r.Objects[0])->Log, (QStringList{"loading", "loaded"}))
+        << c.What;
   }
   QObject owner;
   EXPECT_EQ(ReadObjects(Hex("01") + "TPFX", &owner).Error, "Invalid stream format");
