@@ -3,6 +3,7 @@
 #include "document/Float80.h"
 
 #include <QBuffer>
+#include <QWidget>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -650,6 +651,32 @@ TEST_F(StreamFixture, CollectionsRoundTripAndAcceptIndexes) {
   EXPECT_EQ(ReadObjects(huge, &owner).Error,
             "Error reading TTestList.Items: Invalid property value");
   TClassRegistry::Unregister(TTestList::StaticClass());
+}
+
+class TTestWidget : public QWidget {
+  Q_OBJECT
+public:
+  explicit TTestWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+  static const TPublishedClass& StaticClass() {
+    static const TPublishedClass C =
+        TClassBuilder<TTestWidget>("TTestWidget")
+            .Integer("Left", &QWidget::x, [](TTestWidget& w, int v) { w.move(v, w.y()); })
+            .Build();
+    return C;
+  }
+};
+
+TEST_F(StreamFixture, WidgetsBecomeChildWidgetsOfTheParent) {
+  TClassRegistry::Register(TTestWidget::StaticClass());
+  QWidget panel;
+  TTestWidget w;
+  w.move(12, 0);
+  const TReadResult r = ReadObjects(WriteObjects({&w}), &panel);
+  ASSERT_EQ(r.Error, "");
+  auto* read = qobject_cast<TTestWidget*>(r.Objects.at(0));
+  EXPECT_EQ(read->parentWidget(), &panel);
+  EXPECT_EQ(read->x(), 12);
+  TClassRegistry::Unregister(TTestWidget::StaticClass());
 }
 
 } // namespace
