@@ -280,6 +280,31 @@ TEST(StreamValuesTest, WritesExactBytes) {
     EXPECT_EQ(Written(c.Write).toHex(' '), c.Expected.toHex(' ')) << c.What;
 }
 
+// An empty design with the default sheet layout: the values list of a label
+// file, single-precision lengths widened.
+TEST(StreamValuesTest, EmptyDefaultLabelFileIs178Bytes) {
+  const QByteArray out = Written([](TWriter& w) {
+    w.WriteListBegin();
+    w.WriteListEnd();
+    w.WriteListBegin();
+    w.WriteString("Avery 5160 Address");
+    w.WriteFloat(1.0f);
+    w.WriteFloat(2.65f);
+    w.WriteInteger(3);
+    w.WriteInteger(10);
+    for (float f : {0.5f, 0.188f, 2.765f, 1.01f, 8.5f, 11.0f, 0.0f, 0.0f})
+      w.WriteFloat(f);
+    for (const char* t : {"LJ", "LTR", "RR", "ADDRESS/SHIPPING LABELS", ""})
+      w.WriteString(t);
+    w.WriteListEnd();
+  });
+  EXPECT_EQ(out.size(), 178);
+  EXPECT_EQ(out.left(23), Hex("010001 0612") + "Avery 5160 Address");
+  EXPECT_EQ(out.mid(23, 22).toHex(' '),
+            Hex("050000000000000080ff3f 0500000000009a99a90040").toHex(' '));
+  EXPECT_EQ(out.right(3), Hex("060000"));
+}
+
 TEST(StreamValuesTest, Float80ReadsRoundToNearestEven) {
   struct TCase {
     const char* Bytes;

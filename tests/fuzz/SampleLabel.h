@@ -69,7 +69,8 @@ public:
             .Enum("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &T::Alignment,
                   [](T& t, int v) { t.Alignment = v; })
             .Default(0)
-            .Color("colorHighlight", &T::ColorHighlight, [](T& t, qint32 v) { t.ColorHighlight = v; })
+            .Color("colorHighlight", &T::ColorHighlight,
+                   [](T& t, qint32 v) { t.ColorHighlight = v; })
             .Default(0xFFFF00)
             .Color("colorShadow", &T::ColorShadow, [](T& t, qint32 v) { t.ColorShadow = v; })
             .Default(0x808080)

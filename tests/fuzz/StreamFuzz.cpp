@@ -44,7 +44,8 @@ QByteArray ReadAndWrite(const QByteArray& data, bool& ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TSetup setup;
   bool ok;
-  const QByteArray first = ReadAndWrite(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), ok);
+  const QByteArray first =
+      ReadAndWrite(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), ok);
   if (!ok) return 0;
   const QByteArray second = ReadAndWrite(first, ok);
   if (!ok) std::abort(); // what was written must read
