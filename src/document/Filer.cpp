@@ -564,11 +564,25 @@ void TReader::ReadComponents(QObject* owner, QObject* parent,
   LoadedObjects.clear();
   Fixups.clear();
   Depth = 0;
-  while (!EndOfList()) {
-    ReadSignature();
-    QObject* object = ReadComponent(parent);
-    if (proc) proc(object);
+  try {
+    while (!EndOfList()) {
+      ReadSignature();
+      QObject* object = ReadComponent(parent);
+      if (proc) proc(object);
+    }
+  } catch (...) {
+    // The objects completely read stay; finish their loading so that they
+    // do not remain half-loaded, then report the failure.
+    try {
+      FinishLoading();
+    } catch (...) {
+    }
+    throw;
   }
+  FinishLoading();
+}
+
+void TReader::FinishLoading() {
   ResolveFixups();
   auto loaded = std::move(LoadedObjects);
   LoadedObjects.clear();

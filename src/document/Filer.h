@@ -129,7 +129,8 @@ public:
   // Reads object records until the end marker (left unread), with owner
   // and parent as given; proc receives each object read. After the last
   // one references are resolved and each object is told loading is over.
-  // On failure the object being read is freed; those read before stay.
+  // On failure the object being read is freed; those read before stay and
+  // are told loading is over before the error passes on.
   void ReadComponents(QObject* owner, QObject* parent, const std::function<void(QObject*)>& proc);
 
 private:
@@ -148,6 +149,7 @@ private:
   void ReadCollection(QObject* object, void* collection, const TPropInfo& prop);
   void ReadEvent(void* instance, const TPropInfo& prop);
   void ResolveFixups();
+  void FinishLoading();
   void Enter();
   void Leave() { --Depth; }
   qint64 Remaining() const;

@@ -222,6 +222,15 @@ public:
       C.Meta = ancestor && ancestor->Meta == &T::staticMetaObject ? nullptr : &T::staticMetaObject;
       C.Create = DefaultFactory();
     }
+    // Widgets take their parent through QWidget::setParent, which a plain
+    // QObject::setParent would bypass.
+    if constexpr (requires(T & t) { t.parentWidget(); }) {
+      if (!C.SetParent)
+        C.SetParent = [](QObject* o, QObject* parent) {
+          using W = std::remove_pointer_t<decltype(std::declval<T&>().parentWidget())>;
+          static_cast<T*>(o)->setParent(qobject_cast<W*>(parent));
+        };
+    }
   }
 
   // Integer properties; getters may return any integral or enum type.
@@ -387,7 +396,8 @@ public:
     C.Create = std::move(create);
     return *this;
   }
-  // How the reader gives a new object its parent (default: QObject::setParent).
+  // How the reader gives a new object its parent (default: QWidget::setParent
+  // for widgets, else QObject::setParent).
   TClassBuilder& Parent(std::function<void(T&, QObject*)> set) {
     C.SetParent = [set](QObject* o, QObject* parent) { set(*static_cast<T*>(o), parent); };
     return *this;

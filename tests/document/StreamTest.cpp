@@ -3,6 +3,7 @@
 #include "document/Float80.h"
 
 #include <QBuffer>
+#include <QWidget>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -279,6 +280,31 @@ TEST(StreamValuesTest, WritesExactBytes) {
     EXPECT_EQ(Written(c.Write).toHex(' '), c.Expected.toHex(' ')) << c.What;
 }
 
+// An empty design with the default sheet layout: the values list of a label
+// file, single-precision lengths widened.
+TEST(StreamValuesTest, EmptyDefaultLabelFileIs178Bytes) {
+  const QByteArray out = Written([](TWriter& w) {
+    w.WriteListBegin();
+    w.WriteListEnd();
+    w.WriteListBegin();
+    w.WriteString("Avery 5160 Address");
+    w.WriteFloat(1.0f);
+    w.WriteFloat(2.65f);
+    w.WriteInteger(3);
+    w.WriteInteger(10);
+    for (float f : {0.5f, 0.188f, 2.765f, 1.01f, 8.5f, 11.0f, 0.0f, 0.0f})
+      w.WriteFloat(f);
+    for (const char* t : {"LJ", "LTR", "RR", "ADDRESS/SHIPPING LABELS", ""})
+      w.WriteString(t);
+    w.WriteListEnd();
+  });
+  EXPECT_EQ(out.size(), 178);
+  EXPECT_EQ(out.left(23), Hex("010001 0612") + "Avery 5160 Address");
+  EXPECT_EQ(out.mid(23, 22).toHex(' '),
+            Hex("050000000000000080ff3f 0500000000009a99a90040").toHex(' '));
+  EXPECT_EQ(out.right(3), Hex("060000"));
+}
+
 TEST(StreamValuesTest, Float80ReadsRoundToNearestEven) {
   struct TCase {
     const char* Bytes;
@@ -537,8 +563,9 @@ TEST_F(StreamFixture, ReadErrorsStopTheReadAndKeepEarlierObjects) {
     EXPECT_EQ(r.Error, c.Message) << c.What;
     ASSERT_EQ(r.Objects.size(), 1u) << c.What;
     EXPECT_EQ(owner.children().size(), 1) << c.What; // the failed object is freed
-    // Not told that loading is over.
-    EXPECT_EQ(qobject_cast<TTestLabel*>(r.Objects[0])->Log, QStringList{"loading"}) << c.What;
+    // Not left half-loaded.
+    EXPECT_EQ(qobject_cast<TTestLabel*>(r.Objects[0])->Log, (QStringList{"loading", "loaded"}))
+        << c.What;
   }
   QObject owner;
   EXPECT_EQ(ReadObjects(Hex("01") + "TPFX", &owner).Error, "Invalid stream format");
@@ -649,6 +676,32 @@ TEST_F(StreamFixture, CollectionsRoundTripAndAcceptIndexes) {
   EXPECT_EQ(ReadObjects(huge, &owner).Error,
             "Error reading TTestList.Items: Invalid property value");
   TClassRegistry::Unregister(TTestList::StaticClass());
+}
+
+class TTestWidget : public QWidget {
+  Q_OBJECT
+public:
+  explicit TTestWidget(QWidget* parent = nullptr) : QWidget(parent) {}
+  static const TPublishedClass& StaticClass() {
+    static const TPublishedClass C =
+        TClassBuilder<TTestWidget>("TTestWidget")
+            .Integer("Left", &QWidget::x, [](TTestWidget& w, int v) { w.move(v, w.y()); })
+            .Build();
+    return C;
+  }
+};
+
+TEST_F(StreamFixture, WidgetsBecomeChildWidgetsOfTheParent) {
+  TClassRegistry::Register(TTestWidget::StaticClass());
+  QWidget panel;
+  TTestWidget w;
+  w.move(12, 0);
+  const TReadResult r = ReadObjects(WriteObjects({&w}), &panel);
+  ASSERT_EQ(r.Error, "");
+  auto* read = qobject_cast<TTestWidget*>(r.Objects.at(0));
+  EXPECT_EQ(read->parentWidget(), &panel);
+  EXPECT_EQ(read->x(), 12);
+  TClassRegistry::Unregister(TTestWidget::StaticClass());
 }
 
 } // namespace
