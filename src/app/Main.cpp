@@ -592,8 +592,14 @@ QString TQXMainScreen::SuggestSaveAsName(const QString& folder) {
   return name;
 }
 
-void TQXMainScreen::ApplyLayoutChange() {
+// The end of every layout command: the artwork toggle (pressed again when it
+// was down and still applies), the layout caption and the buttons.
+void TQXMainScreen::ApplyLayoutChange(bool artWasDown) {
   SetArtButton();
+  if (artWasDown && ShowArt->isEnabled()) {
+    ShowArt->setChecked(true);
+    ShowArtClick();
+  }
   SetTemplateCaption();
   SetButtons();
 }
@@ -603,14 +609,8 @@ void TQXMainScreen::mnuNewFromTemplateClick() {
   if (!GetLayoutFromTemplate(true)) return;
   FileName.clear();
   LabelPanel->ClearAll();
-  SetArtButton();
-  if (artWasDown && ShowArt->isEnabled()) {
-    ShowArt->setChecked(true);
-    ShowArtClick();
-  }
-  SetTemplateCaption();
   SetChangesMade(true);
-  SetButtons();
+  ApplyLayoutChange(artWasDown);
 }
 
 void TQXMainScreen::mnuNewUserDefinedLayoutClick() {
@@ -618,22 +618,23 @@ void TQXMainScreen::mnuNewUserDefinedLayoutClick() {
   if (!GetUserDefinedLayout()) return;
   LabelPanel->ClearAll();
   FileName.clear();
-  SetArtButton();
-  if (artWasDown && ShowArt->isEnabled()) {
-    ShowArt->setChecked(true);
-    ShowArtClick();
-  }
-  SetTemplateCaption();
   SetChangesMade(true);
-  SetButtons();
+  ApplyLayoutChange(artWasDown);
 }
 
+// A new layout keeps the objects, pulling those beyond its edges back inside.
 void TQXMainScreen::mnuChangeFromTemplateClick() {
-  if (GetLayoutFromTemplate(false)) ApplyLayoutChange();
+  const bool artWasDown = ShowArt->isChecked();
+  if (!GetLayoutFromTemplate(false)) return;
+  LabelPanel->PullObjectsInside();
+  ApplyLayoutChange(artWasDown);
 }
 
 void TQXMainScreen::mnuChangeUserDefinedLayoutClick() {
-  if (GetUserDefinedLayout()) ApplyLayoutChange();
+  const bool artWasDown = ShowArt->isChecked();
+  if (!GetUserDefinedLayout()) return;
+  LabelPanel->PullObjectsInside();
+  ApplyLayoutChange(artWasDown);
 }
 
 void TQXMainScreen::Open1Click() {

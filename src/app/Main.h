@@ -140,7 +140,7 @@ private:
   QWidget* CreateToolbar();
   QWidget* CreateButtonPanel();
   void FitPanelHolder();
-  void ApplyLayoutChange();
+  void ApplyLayoutChange(bool artWasDown);
   bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
   // Label files are read and written by the label filer; the file commands

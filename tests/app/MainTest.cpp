@@ -2,6 +2,11 @@
 #include "app/Recentfiles.h"
 #include "objects/Gqxpanel32.h"
 #include "document/Useredit.h"
+#include "document/Catalogue.h"
+#include "document/Seltempl.h"
+#include "objects/graphic/Glshapes.h"
+#include <QButtonGroup>
+#include <QAbstractButton>
 #include "platform/Inifile.h"
 #include "platform/Printers.h"
 #include "platform/Progfolder.h"
@@ -341,6 +346,62 @@ TEST_F(MainScreenTest, UserDefinedLayoutReplacesTheLayoutAndRemembersMillimetres
   EXPECT_FALSE(w->UseMM);
   EXPECT_FALSE(TIniFile(PreferencesFileName()).ReadBool("User", "UseMM", true));
   EXPECT_FLOAT_EQ(w->LabelLayout.LabelHeight, 2.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainScreenTest, ChangingToASmallerLayoutPullsObjectsInside) {
+  auto w = Create();
+  auto* shape = new TGLabelShapes(w.get());
+  w->LabelPanel->AddObject(shape, QRect(200, 80, 30, 20));
+  Script.DialogHandlers.push_back([](QDialog& d) {
+    auto& edit = static_cast<TUserEditLabelLayout&>(d);
+    edit.FormActivate();
+    edit.LabelWidthEdit->setText("1.000");
+    edit.HorizontalPitchEdit->setText("1.100");
+    edit.LabelHeightEdit->setText("0.500");
+    edit.VerticalPitchEdit->setText("0.600");
+    return edit.OkClick() ? QDialog::Accepted : QDialog::Rejected;
+  });
+  w->mnuChangeUserDefinedLayoutClick();
+  EXPECT_EQ(w->LabelPanel->width(), 96);
+  EXPECT_EQ(shape->x(), 96 - 20);
+  EXPECT_EQ(shape->y(), 48 - 10);
+  EXPECT_EQ(shape->parent(), w->LabelPanel); // the objects stay
+}
+
+TEST_F(MainScreenTest, NewFromTemplateTakesTheProductAndItsArtwork) {
+  {
+    QFile f(Folder.Path() + "QXTPL.dat");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    TLabelLayout disc = DefaultLabelLayout();
+    disc.LayoutName = "Avery 5931 CD/DVD";
+    disc.LabelHeight = disc.LabelWidth = 4.625;
+    disc.LabelShape = "EL";
+    disc.Description = "CD/DVD DISK LABELS";
+    disc.ArtName = "DISC.BMP";
+    WriteCatalogue(f, {disc});
+  }
+  auto w = Create();
+  w->SetChangesMade(true);
+  Script.DialogHandlers.push_back([](QDialog& d) {
+    auto& select = static_cast<TSelectTemplate&>(d);
+    select.FormActivate();
+    select.rProductType->button(6)->click();
+    select.OkClick();
+    return select.result();
+  });
+  w->mnuNewFromTemplateClick();
+  EXPECT_TRUE(Script.Questions.isEmpty()); // replaces the design without asking
+  EXPECT_EQ(w->LabelLayout.LayoutName, "Avery 5931 CD/DVD");
+  EXPECT_EQ(w->LabelPanel->width(), 444);
+  EXPECT_EQ(w->LabelPanel->Shape(), lsEllipse);
+  EXPECT_TRUE(w->ShowArt->isEnabled());
+  EXPECT_TRUE(w->ShowArt->isChecked());
+  EXPECT_FALSE(w->LabelPanel->Picture().isNull());
+  EXPECT_EQ(w->mnuChangeLabelLayout->title(), "Change Label Layout    (Avery 5931 CD/DVD)");
 }
 
 } // namespace
