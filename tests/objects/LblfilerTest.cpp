@@ -342,6 +342,22 @@ TEST_F(LabelFilerTest, PanelPastesOnceASecondAndClonesBelowTheSource) {
   SetTickSource(nullptr);
 }
 
+// A clipboard file that cannot be written: the user is told, and the cut
+// deletes nothing.
+TEST_F(LabelFilerTest, CutThatCannotBeKeptDeletesNothing) {
+  TScriptedDialogs script;
+  TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
+  TGLabelShapes* a = Shape(stRectangle, QRect(10, 20, 40, 30));
+  QDir().mkpath(Panel->ClipboardFile()); // a folder where the file should go
+  Panel->Handle()->AddToSelection(a);
+  Panel->KeyDown(Qt::Key_X, Qt::ControlModifier);
+  a->CutClick();
+  EXPECT_EQ(Panel->LabelObjects(), QList<TGGraphicControl*>({a}));
+  ASSERT_EQ(script.Informations.size(), 2);
+  EXPECT_TRUE(script.Informations[0].startsWith("Unable to write the clipboard file.\r"));
+  TGBasePanel::SetObjectFiler(nullptr);
+}
+
 // Only the panel that owns the clipboard file deletes it: a print
 // preparation panel closing must not empty the user's clipboard.
 TEST_F(LabelFilerTest, OnlyTheOwningPanelDeletesTheClipboardFile) {
