@@ -617,7 +617,8 @@ void TQXMainScreen::OpenLabelFile(const QString& name) {
     SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
     FileName.clear();
     ShowInformation(QStringLiteral("Unable to open ") + name +
-                    QStringLiteral(". Possibly corrupted, posibly not a Tagora file\r") + readError);
+                    QStringLiteral(". Possibly corrupted, posibly not a Tagora file\r") +
+                    readError);
   }
   SetChangesMade(false);
   QApplication::processEvents();
@@ -754,7 +755,9 @@ void TQXMainScreen::mnuSaveClick() {
   if (SaveLabelFile(FileName)) SetChangesMade(false);
 }
 
-void TQXMainScreen::mnuSaveAsClick() { SaveAs(); }
+void TQXMainScreen::mnuSaveAsClick() {
+  SaveAs();
+}
 
 bool TQXMainScreen::SaveAs() {
   LabelPanel->DeleteObjectsOutside();
