@@ -19,6 +19,8 @@
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "print/Finetune.h"
+#include "print/Printprep.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -692,6 +694,9 @@ void TQXMainScreen::PrinterFineTuning1Click() {
     ShowInformation(NoPrinterText);
     return;
   }
+  TPrintFineTune dialog(this);
+  CenterForm(&dialog);
+  if (ExecuteDialog(dialog) == QDialog::Accepted) SavePreferences();
 }
 
 void TQXMainScreen::mnuPrintSetupClick() {
