@@ -5,6 +5,7 @@
 #include "app/Splash.h"
 #include "app/ToolIcons.h"
 #include "design/GHandle.h"
+#include "document/Lblfiler.h"
 #include "document/Seltempl.h"
 #include "document/Useredit.h"
 #include "objects/Gqxpanel32.h"
@@ -687,6 +688,42 @@ void TQXMainScreen::mnuPrintClick() {
     ShowInformation(NoPrinterText);
     return;
   }
+  // The layout record of the scratch file holds the paper code only.
+  TLabelLayout record = LabelLayout.Record();
+  record.LayoutName.clear();
+  record.PrinterType.clear();
+  record.LabelShape.clear();
+  record.Description.clear();
+  record.ArtName.clear();
+  QApplication::processEvents();
+  QString scratch;
+  try {
+    // The design goes to print preparation as a copy at zoom 1, through a
+    // scratch label file.
+    const float zoom = LabelPanel->Scale();
+    if (zoom != 1.0f) LabelPanel->SetScale(1.0f);
+    try {
+      scratch = ScratchLabelFileName(WritableFolder());
+      if (scratch.isEmpty()) throw EQXError(QStringLiteral("No scratch file name is free."));
+      TGLabelObjectFiler().WriteLabelFile(LabelPanel, scratch, record);
+    } catch (...) {
+      if (zoom != 1.0f) LabelPanel->SetScale(zoom);
+      throw;
+    }
+    if (zoom != 1.0f) LabelPanel->SetScale(zoom);
+    QApplication::processEvents();
+
+    ReportPrinter->DocumentName = FileName;
+    TLabelPrintPrep prep(ReportPrinter.get(), this);
+    prep.SetLayout(LabelLayout);
+    TLabelLayout read;
+    TGLabelObjectFiler().ReadLabelFile(&prep, prep.Panel, read, scratch);
+    CenterForm(&prep);
+    ExecuteDialog(prep);
+  } catch (...) {
+    ShowInformation(QString::fromLatin1(PrintErrorText));
+  }
+  if (!scratch.isEmpty()) QFile::remove(scratch);
 }
 
 void TQXMainScreen::PrinterFineTuning1Click() {
