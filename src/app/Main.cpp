@@ -5,6 +5,7 @@
 #include "app/Splash.h"
 #include "app/ToolIcons.h"
 #include "design/GHandle.h"
+#include "design/Gpnlfiler.h"
 #include "document/Lblfiler.h"
 #include "document/Seltempl.h"
 #include "document/Useredit.h"
@@ -113,6 +114,10 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
   LabelPanel->resize(100, 50);
   LabelPanel->DroppedObjectEvent = [this](QObject* sender) { LabelPanelDroppedObjectEvent(sender); };
   LabelPanel->installEventFilter(this);
+  // The clipboard and "Clone" work through the label filer; the clipboard
+  // file belongs to this panel alone.
+  TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
+  LabelPanel->SetOwnsClipboardFile(true);
   ScrollBox1->setWidget(PanelHolder);
   column->addWidget(ScrollBox1, 1);
 
@@ -385,15 +390,17 @@ void TQXMainScreen::SetButtons() {
   mnuBonusArtwork->setVisible(true);
 }
 
-void TQXMainScreen::CheckSaveNeeded() {
-  if (!ChangesMade || !AskQuestion(QStringLiteral("Save changes?"), QStringLiteral("Save"))) return;
+bool TQXMainScreen::CheckSaveNeeded() {
+  if (!ChangesMade || !AskQuestion(QStringLiteral("Save changes?"), QStringLiteral("Save")))
+    return true;
   if (FileName.isEmpty()) {
-    mnuSaveAsClick();
+    if (!SaveAs()) return false;
     SetChangesMade(false);
   } else {
-    SaveLabelFile(FileName);
+    if (!SaveLabelFile(FileName)) return false;
     ChangesMade = false;
   }
+  return true;
 }
 
 void TQXMainScreen::SetTemplateCaption() {
@@ -576,13 +583,80 @@ void TQXMainScreen::DoDrawArt() {
 }
 
 void TQXMainScreen::OpenLabelFile(const QString& name) {
-  if (!LabelFilerAvailable()) return;
-  Q_UNUSED(name);
+  Initializing = true;
+  LabelPanel->ClearAll();
+  const float oldScale = LabelPanel->Scale();
+  if (oldScale != 1.0f) LabelPanel->SetScale(1.0f);
+  TGHandle* handle = LabelPanel->Handle();
+  handle->move(LabelPanel->width() + 1, handle->y());
+  // A file that does not read completely is not opened: keeping part of it
+  // as the current document would let the next save destroy the rest.
+  QString readError;
+  try {
+    LabelPanel->ClearAll();
+    TLabelLayout record = LabelLayout.Record();
+    TGLabelObjectFiler().ReadLabelFile(this, LabelPanel, record, name);
+    LabelLayout.Assign(record);
+    SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
+    LabelPanel->HookAllObjects();
+  } catch (const EQXError& e) {
+    readError = e.Text();
+  } catch (const std::exception& e) {
+    readError = QString::fromLocal8Bit(e.what());
+  }
+  if (readError.isEmpty()) {
+    FileName = name;
+    RecentFiles->Add(name);
+    try {
+      TIniFile ini(PreferencesFileName());
+      RecentFiles->Save(ini);
+    } catch (const std::exception&) {
+      // Preferences that cannot be written do not keep the file from opening.
+    }
+  } else {
+    LabelPanel->ClearAll();
+    LoadDefaultTemplateValues();
+    SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
+    FileName.clear();
+    ShowInformation(QStringLiteral("Unable to open ") + name +
+                    QStringLiteral(". Possibly corrupted, posibly not a Tagora file\r") + readError);
+  }
+  SetChangesMade(false);
+  QApplication::processEvents();
+  Initializing = false;
+  SetButtons();
+  if (oldScale != 1.0f) {
+    Initializing = true;
+    LabelPanel->SetScale(oldScale);
+    FitPanelHolder();
+    Initializing = false;
+  }
+  LabelPanel->update();
+  SetTemplateCaption();
+  SetArtButton();
+  ShowArt->setChecked(ShowArt->isEnabled());
+  DoDrawArt();
 }
 
-void TQXMainScreen::SaveLabelFile(const QString& name) {
-  if (!LabelFilerAvailable()) return;
-  Q_UNUSED(name);
+bool TQXMainScreen::SaveLabelFile(const QString& name) {
+  LabelPanel->Handle()->ClearSelection();
+  const float oldScale = LabelPanel->Scale();
+  if (oldScale != 1.0f) LabelPanel->SetScale(1.0f);
+  LabelPanel->DeleteObjectsOutside();
+  QString error;
+  try {
+    TGLabelObjectFiler().WriteLabelFile(LabelPanel, name, LabelLayout.Record());
+  } catch (const EQXError& e) {
+    error = e.Text();
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
+  }
+  if (oldScale != 1.0f) LabelPanel->SetScale(oldScale);
+  QApplication::processEvents();
+  // The previous file stays as it was; the design stays unsaved.
+  if (!error.isEmpty())
+    ShowInformation(QStringLiteral("Unable to save ") + name + QStringLiteral("\r") + error);
+  return error.isEmpty();
 }
 
 QString TQXMainScreen::SuggestSaveAsName(const QString& folder) {
@@ -640,7 +714,20 @@ void TQXMainScreen::mnuChangeUserDefinedLayoutClick() {
 }
 
 void TQXMainScreen::Open1Click() {
-  if (!LabelFilerAvailable()) return;
+  if (!CheckSaveNeeded()) return;
+  TFileDialogOptions options;
+  options.Title = QStringLiteral("Open Label File");
+  options.InitialFolder = Settings().FileOpenLastPath;
+  options.Filter = QStringLiteral("Tagora File|*.qx");
+  options.MustExist = true;
+  const auto name = Dialogs().OpenFile(options);
+  if (!name) return;
+  Settings().FileOpenLastPath = QFileInfo(*name).absolutePath() + QLatin1Char('/');
+  if (QFileInfo(*name).suffix().toUpper() != QLatin1String("QX")) {
+    ShowInformation(QStringLiteral("Must be a QX (Tagora) file"));
+    return;
+  }
+  OpenLabelFile(*name);
 }
 
 void TQXMainScreen::Delete1Click() {
@@ -661,11 +748,44 @@ void TQXMainScreen::Delete1Click() {
 }
 
 void TQXMainScreen::mnuSaveClick() {
-  if (!LabelFilerAvailable()) return;
+  LabelPanel->DeleteObjectsOutside();
+  if (FileName.isEmpty()) {
+    QApplication::beep();
+    return;
+  }
+  if (SaveLabelFile(FileName)) SetChangesMade(false);
 }
 
-void TQXMainScreen::mnuSaveAsClick() {
-  if (!LabelFilerAvailable()) return;
+void TQXMainScreen::mnuSaveAsClick() { SaveAs(); }
+
+bool TQXMainScreen::SaveAs() {
+  LabelPanel->DeleteObjectsOutside();
+  TFileDialogOptions options;
+  options.InitialFolder = Settings().FileSaveLastPath;
+  options.Filter = QStringLiteral("QX File|*.QX");
+  options.DefaultExt = QStringLiteral("QX");
+  options.OverwritePrompt = true;
+  options.FileName =
+      FileName.isEmpty() ? SuggestSaveAsName(ProgramFolder()) : QFileInfo(FileName).fileName();
+  bool ok = true;
+  if (const auto name = Dialogs().SaveFile(options)) {
+    Settings().FileSaveLastPath = QFileInfo(*name).absolutePath() + QLatin1Char('/');
+    if (SaveLabelFile(*name)) {
+      FileName = *name;
+      SetChangesMade(false);
+      RecentFiles->Add(FileName);
+      try {
+        TIniFile ini(PreferencesFileName());
+        RecentFiles->Save(ini);
+      } catch (const std::exception&) {
+        // The file is saved; only the recent-file list is not.
+      }
+    } else {
+      ok = false;
+    }
+  }
+  SetButtons();
+  return ok;
 }
 
 void TQXMainScreen::SaveButtonClick() {
@@ -755,13 +875,13 @@ void TQXMainScreen::mnuDefaultFontClick() {
 }
 
 void TQXMainScreen::Exit1Click() {
-  CheckSaveNeeded();
+  if (!CheckSaveNeeded()) return; // a failed save keeps the program open
   Closing = true;
   close();
 }
 
 void TQXMainScreen::RecentFileClick(const QString& name) {
-  CheckSaveNeeded();
+  if (!CheckSaveNeeded()) return;
   if (QFileInfo::exists(name))
     OpenLabelFile(name);
   else
@@ -818,7 +938,10 @@ void TQXMainScreen::LabelPanelDroppedObjectEvent(QObject*) {
 
 void TQXMainScreen::closeEvent(QCloseEvent* event) {
   // The close box offers to save as Exit does, so closing never loses changes silently.
-  if (!Closing) CheckSaveNeeded();
+  if (!Closing && !CheckSaveNeeded()) {
+    event->ignore(); // the changes could not be saved: stay open
+    return;
+  }
   Closing = false;
   try {
     SavePreferences();

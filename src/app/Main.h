@@ -83,8 +83,9 @@ public:
 
   void SetChangesMade(bool flag);
   void SetButtons();
-  // Offers to save unsaved changes; the caller goes on whatever the answer.
-  void CheckSaveNeeded();
+  // Offers to save unsaved changes; the caller goes on whatever the answer,
+  // unless saving failed (false): then the design must be kept.
+  bool CheckSaveNeeded();
   void SetTemplateCaption();
   void SetDefaultFontCaption();
 
@@ -99,7 +100,9 @@ public:
   void DoDrawArt();
 
   void OpenLabelFile(const QString& name);
-  void SaveLabelFile(const QString& name);
+  // Stores the design at zoom 1 without the objects outside the label; false
+  // (and the user told) when the file could not be written.
+  bool SaveLabelFile(const QString& name);
 
   // The first "QXnnnn.QX" (0001, 0002, ...) that does not exist in folder.
   static QString SuggestSaveAsName(const QString& folder);
@@ -143,9 +146,8 @@ private:
   void ApplyLayoutChange();
   bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
-  // Label files are read and written by the label filer; the file commands
-  // have nothing to work with until it is part of the program.
-  bool LabelFilerAvailable() const { return false; }
+  // Save As; false only when the chosen file could not be written.
+  bool SaveAs();
 
   QWidget* PanelHolder = nullptr;
   bool Activated = false;

@@ -113,8 +113,9 @@ TGBasePanel::TGBasePanel(QWidget* parent) : QWidget(parent) {
 }
 
 TGBasePanel::~TGBasePanel() {
-  for (const QString& name : {FClipboardFile, FTempFileName})
-    if (QFile::exists(name)) QFile::remove(name); // failures ignored
+  if (FOwnsClipboardFile)
+    for (const QString& name : {FClipboardFile, FTempFileName})
+      if (QFile::exists(name)) QFile::remove(name); // failures ignored
   delete FPanelMenu;
 }
 
@@ -280,7 +281,8 @@ void TGBasePanel::ClipboardAction(TClipboardKind kind) {
   if (kind == ckCut || kind == ckCopy) {
     // Without the filer the selection cannot be kept: cut deletes nothing.
     if (!filer) return;
-    if (SomethingSelected()) filer->WriteObjects(FHandle->Selection(), FClipboardFile);
+    if (SomethingSelected() && !filer->WriteObjects(FHandle->Selection(), FClipboardFile))
+      return; // not kept: cut deletes nothing
     if (kind == ckCopy) return;
   }
   const QList<TGGraphicControl*> selection = FHandle->Selection();
@@ -298,8 +300,7 @@ void TGBasePanel::ObjectClipboardAction(TGGraphicControl* object, TClipboardKind
   }
   if (kind == ckCut || kind == ckCopy) {
     TGObjectFiler* filer = ObjectFiler();
-    if (!filer) return;
-    filer->WriteObjects({object}, FClipboardFile);
+    if (!filer || !filer->WriteObjects({object}, FClipboardFile)) return;
   }
   if (kind == ckCut || kind == ckDelete) {
     DoLabelChanged();

@@ -24,8 +24,9 @@ enum TClipboardKind { ckCut = 0, ckCopy = 1, ckPaste = 2, ckDelete = 3 };
 class TGObjectFiler {
 public:
   virtual ~TGObjectFiler() = default;
-  // Writes the objects, in this order, to fileName, replacing it.
-  virtual void WriteObjects(const QList<TGGraphicControl*>& objects, const QString& fileName) = 0;
+  // Writes the objects, in this order, to fileName, replacing it. False when
+  // the file could not be written (a cut then keeps the objects).
+  virtual bool WriteObjects(const QList<TGGraphicControl*>& objects, const QString& fileName) = 0;
   // Reads every object of fileName as a new child of panel, owned by owner,
   // each moved 15 pixels right and down. Nothing when the file is missing.
   virtual void ReadPasted(QObject* owner, TGBasePanel& panel, const QString& fileName) = 0;
@@ -86,6 +87,11 @@ public:
   TGHandle* Handle() const { return FHandle; }
   QMenu* PanelMenu() const { return FPanelMenu; }
   QString ClipboardFile() const { return FClipboardFile; }
+  // The panel whose clipboard file and scratch file are deleted at its
+  // destruction: only the main window's; other panels (print preparation)
+  // leave the user's clipboard alone.
+  bool OwnsClipboardFile() const { return FOwnsClipboardFile; }
+  void SetOwnsClipboardFile(bool value) { FOwnsClipboardFile = value; }
   QString TempFileName() const { return FTempFileName; }
   // The rubber band as (left, top, right, bottom).
   QRect RubberRect() const { return QRect(RubberL, RubberT, RubberR - RubberL, RubberB - RubberT); }
@@ -194,6 +200,7 @@ private:
   bool FPreviewMode = false;
   bool FRescaling = false;
   bool FRubberBanding = false;
+  bool FOwnsClipboardFile = false;
   quint32 LastPasteTime = 0;
   QPixmap FPicture;
   QPixmap FColorPicture;

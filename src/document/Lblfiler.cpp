@@ -95,7 +95,6 @@ void TGLabelObjectFiler::WriteObject(const QObject* object, const QString& fileN
 }
 
 void TGLabelObjectFiler::Rename(QString& name) {
-  if (KeepStreamedNames) return;
   for (int n = 0; n <= MaxComponentNumber; ++n) {
     const QString candidate = QStringLiteral("Component") + QString::number(n);
     if (!TakenNames.contains(candidate)) {

@@ -55,9 +55,6 @@ public:
 
   // True while a paste is read.
   bool Pasting() const { return FPasting; }
-  // Objects read keep the names they were stored with instead of becoming
-  // "Component" + n (for inspecting files).
-  bool KeepStreamedNames = false;
 
 private:
   void WriteObjects(const QObjectList& objects, const QString& fileName);

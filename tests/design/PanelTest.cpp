@@ -208,10 +208,10 @@ TEST_F(TDesignTest, SelectionMarkersShowOutsideTheObject) {
 class TFakeFiler : public TGObjectFiler {
 public:
   int Writes = 0, Pastes = 0;
-  void WriteObjects(const QList<TGGraphicControl*>&, const QString& name) override {
+  bool WriteObjects(const QList<TGGraphicControl*>&, const QString& name) override {
     ++Writes;
     QFile f(name);
-    f.open(QIODevice::WriteOnly);
+    return f.open(QIODevice::WriteOnly);
   }
   void ReadPasted(QObject*, TGBasePanel&, const QString&) override { ++Pastes; }
   void CloneObject(TGGraphicControl&, QObject*, TGBasePanel&) override {}

@@ -1,0 +1,208 @@
+// tagora-batch: label files from the command line, without a display.
+//
+//   tagora-batch --dump FILE.qx          the objects and the layout as text
+//   tagora-batch --resave IN.qx OUT.qx   read as the program opens, write as it saves
+//   tagora-batch --help
+//
+// Each command is one entry of the command table; a new one adds an entry.
+
+#include "document/Filer.h"
+#include "document/Lbldump.h"
+#include "document/Lblfiler.h"
+#include "objects/Gqxpanel32.h"
+#include "platform/Rounding.h"
+#include "platform/Screen.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QTextStream& Out() {
+  static QTextStream s(stdout);
+  return s;
+}
+QTextStream& Err() {
+  static QTextStream s(stderr);
+  return s;
+}
+
+// Exit statuses.
+constexpr int ExitOk = 0;
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+// A design panel holding what a file read, as the program's window holds it.
+struct TDesign {
+  QWidget Owner;
+  TGTagoraPanel32* Panel = new TGTagoraPanel32(&Owner);
+  TWindowLayout Layout;    // as the main window holds it
+  TLabelLayout FileLayout; // as the file holds it
+  int ObjectsRead = 0;
+  QString Error; // the reader's message; empty when the whole file read
+
+  // Reads the file as opening it in the program does; false on failure.
+  bool Read(const QString& fileName) {
+    Layout.Assign(DefaultLabelLayout());
+    TLabelLayout record = Layout.Record();
+    try {
+      if (!TGLabelObjectFiler().ReadLabelFile(&Owner, Panel, record, fileName))
+        Error = QStringLiteral("Cannot open file %1").arg(fileName);
+    } catch (const EQXError& e) {
+      Error = e.Text();
+    }
+    ObjectsRead = int(TGLabelObjectFiler::LabelObjects(Panel).size());
+    if (!Error.isEmpty()) return false;
+    FileLayout = record;
+    Layout.Assign(record);
+    // The panel takes the label's size at zoom 1 and adopts the objects.
+    const int ppi = ScreenPixelsPerInch();
+    Panel->resize(qMax(1, RoundHalfEven(ppi * double(Layout.LabelWidth))),
+                  qMax(1, RoundHalfEven(ppi * double(Layout.LabelHeight))));
+    if (const auto shape = ShapeFromCode(Layout.LabelShape)) Panel->SetShape(*shape);
+    Panel->HookAllObjects();
+    return true;
+  }
+};
+
+void PrintLayout(const TLabelLayout& l) {
+  QTextStream& o = Out();
+  const auto text = [&](const char* name, const QString& value) {
+    o << "  " << name << " = '" << QString(value).replace('\'', QStringLiteral("''")) << "'\n";
+  };
+  const auto number = [&](const char* name, double value) {
+    o << "  " << name << " = " << QString::number(value, 'g', QLocale::FloatingPointShortest)
+      << '\n';
+  };
+  o << "layout\n";
+  text("LayoutName", l.LayoutName);
+  number("LabelHeight", l.LabelHeight);
+  number("LabelWidth", l.LabelWidth);
+  number("Across", l.Across);
+  number("Down", l.Down);
+  number("TopMargin", l.TopMargin);
+  number("LeftMargin", l.LeftMargin);
+  number("HorizontalPitch", l.HorizontalPitch);
+  number("VerticalPitch", l.VerticalPitch);
+  number("PageWidth", l.PageWidth);
+  number("PageHeight", l.PageHeight);
+  number("HorizontalGap", l.HorizontalGap);
+  number("VerticalGap", l.VerticalGap);
+  text("PrinterType", l.PrinterType);
+  text("PaperSize", l.PaperSize);
+  text("LabelShape", l.LabelShape);
+  text("Description", l.Description);
+  text("ArtName", l.ArtName);
+}
+
+int Dump(const QStringList& args) {
+  const QString& fileName = args[0];
+  TDesign design;
+  const bool ok = design.Read(fileName);
+  // The records the program read, printed as the file holds them.
+  QFile file(fileName);
+  if (design.ObjectsRead > 0 && file.open(QIODevice::ReadOnly)) {
+    try {
+      TReader reader(&file);
+      reader.ReadListBegin();
+      for (int i = 0; i < design.ObjectsRead; ++i) {
+        reader.ReadSignature();
+        Out() << "object " << i + 1 << ": " << DumpObjectRecord(reader, 0);
+      }
+    } catch (const EQXError& e) {
+      Err() << "tagora-batch: " << e.Text() << '\n';
+    }
+  }
+  Out() << "objects: " << design.ObjectsRead << '\n';
+  if (!ok) {
+    Out().flush();
+    Err() << "tagora-batch: " << fileName << ": " << design.Error << '\n';
+    return ExitFailed;
+  }
+  PrintLayout(design.FileLayout);
+  return ExitOk;
+}
+
+int Resave(const QStringList& args) {
+  TDesign design;
+  if (!design.Read(args[0])) {
+    Err() << "tagora-batch: " << args[0] << ": " << design.Error << '\n';
+    return ExitFailed;
+  }
+  // As saving in the program does: zoom 1, objects outside the label dropped.
+  design.Panel->DeleteObjectsOutside();
+  try {
+    TGLabelObjectFiler().WriteLabelFile(design.Panel, args[1], design.Layout.Record());
+  } catch (const EQXError& e) {
+    Err() << "tagora-batch: " << args[1] << ": " << e.Text() << '\n';
+    return ExitFailed;
+  }
+  return ExitOk;
+}
+
+struct TCommand {
+  QString Option;
+  QStringList Arguments; // names shown in the usage text
+  QString Description;
+  std::function<int(const QStringList&)> Run;
+};
+
+const std::vector<TCommand>& Commands() {
+  static const std::vector<TCommand> commands = {
+      {QStringLiteral("--dump"),
+       {QStringLiteral("FILE.qx")},
+       QStringLiteral("print the objects (class, name, stored properties in file order) and the "
+                      "layout; a file that does not read prints what was read, then the error"),
+       Dump},
+      {QStringLiteral("--resave"),
+       {QStringLiteral("IN.qx"), QStringLiteral("OUT.qx")},
+       QStringLiteral("read IN as the program opens it and write OUT as the program saves it "
+                      "(objects outside the label are dropped); nothing is written when IN does "
+                      "not read"),
+       Resave},
+  };
+  return commands;
+}
+
+void Usage(QTextStream& s) {
+  s << "Usage: tagora-batch COMMAND ARGUMENTS\n\nLabel files (.qx) without a display.\n\n";
+  for (const TCommand& c : Commands())
+    s << "  " << c.Option << ' ' << c.Arguments.join(QLatin1Char(' ')) << "\n      "
+      << c.Description << "\n";
+  s << "  --help\n      show this text\n\n"
+       "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments.\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  if (args.isEmpty()) {
+    Usage(Err());
+    return ExitUsage;
+  }
+  const QString option = args.takeFirst();
+  if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
+    Usage(Out());
+    return ExitOk;
+  }
+  for (const TCommand& c : Commands()) {
+    if (c.Option != option) continue;
+    if (args.size() != c.Arguments.size()) {
+      Err() << "tagora-batch: " << option << " takes " << c.Arguments.join(QLatin1Char(' '))
+            << "\n";
+      return ExitUsage;
+    }
+    return c.Run(args);
+  }
+  Err() << "tagora-batch: unknown command " << option << "\n\n";
+  Usage(Err());
+  return ExitUsage;
+}

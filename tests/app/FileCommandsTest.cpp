@@ -1,0 +1,195 @@
+#include "app/Main.h"
+#include "app/Recentfiles.h"
+#include "design/GHandle.h"
+#include "document/Lblfiler.h"
+#include "objects/Gqxpanel32.h"
+#include "objects/graphic/Glshapes.h"
+#include "platform/Inifile.h"
+#include "platform/Progfolder.h"
+#include "platform/Screen.h"
+
+#include "common/TestSeams.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QByteArray ReadAll(const QString& name) {
+  QFile f(name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetScreenPixelsPerInch(96);
+    W = std::make_unique<TQXMainScreen>();
+    W->FormActivate();
+  }
+  void TearDown() override {
+    W.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  TGLabelShapes* AddShape(QRect r) {
+    auto* s = new TGLabelShapes(W.get());
+    W->LabelPanel->AddObject(s, r);
+    return s;
+  }
+  QList<QRect> Bounds() const {
+    QList<QRect> list;
+    for (TGGraphicControl* o : W->LabelPanel->LabelObjects())
+      list << o->BoundsRect();
+    return list;
+  }
+  QString File(const QString& name) const { return Folder.Path() + name; }
+
+  TTempProgramFolder Folder;
+  TScriptedDialogs Script;
+  std::unique_ptr<TQXMainScreen> W;
+};
+
+TEST_F(FileCommandsTest, SaveAsThenOpenRestoresTheDesignAtZoomOne) {
+  AddShape(QRect(10, 20, 60, 30));
+  AddShape(QRect(250, 20, 60, 30)); // beyond the label's right edge: dropped
+  W->ZoomSpinnerUpClick();
+  W->ZoomSpinnerUpClick();
+  W->ZoomSpinnerUpClick();
+  W->ZoomSpinnerUpClick();
+  W->ZoomSpinnerUpClick(); // 150 %
+  ASSERT_TRUE(W->ChangesMade);
+  Script.FileAnswers = {File("design.qx")};
+  W->SaveButtonClick(); // untitled: Save As
+  ASSERT_EQ(Script.FileRequests.size(), 1u);
+  EXPECT_EQ(Script.FileRequests[0].FileName, "QX0001.QX");
+  EXPECT_EQ(Script.FileRequests[0].Filter, "QX File|*.QX");
+  EXPECT_TRUE(Script.FileRequests[0].OverwritePrompt);
+  EXPECT_EQ(W->FileName, File("design.qx"));
+  EXPECT_FALSE(W->ChangesMade);
+  EXPECT_EQ(W->windowTitle(), "Tagora - design.qx");
+  EXPECT_EQ(W->RecentFiles->Files().value(0), File("design.qx"));
+  EXPECT_EQ(TIniFile(PreferencesFileName()).ReadString("MRU", "F0", ""), File("design.qx"));
+  EXPECT_FLOAT_EQ(W->LabelPanel->Scale(), 1.5f) << "the zoom comes back after saving";
+
+  // Stored at zoom 1: the same bytes as a design drawn at 100 %.
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  auto* s = new TGLabelShapes(&owner);
+  panel.AddObject(s, QRect(10, 20, 60, 30));
+  s->setObjectName("Special1");
+  TGLabelObjectFiler().WriteLabelFile(&panel, File("expected.qx"), W->LabelLayout.Record());
+  EXPECT_EQ(ReadAll(File("design.qx")).toHex(' '), ReadAll(File("expected.qx")).toHex(' '));
+
+  W->LabelPanel->ClearAll();
+  W->OpenLabelFile(File("design.qx"));
+  EXPECT_EQ(Bounds(), QList<QRect>({QRect(15, 30, 90, 45)})) << "read at 1, shown at 150 %";
+  EXPECT_FLOAT_EQ(W->LabelPanel->Scale(), 1.5f);
+  TGGraphicControl* read = W->LabelPanel->LabelObjects().value(0);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->objectName(), "Component0");
+  EXPECT_TRUE(read->OnMouseDown != nullptr) << "adopted by the panel";
+  EXPECT_FALSE(W->ChangesMade);
+  EXPECT_FALSE(W->Initializing);
+}
+
+TEST_F(FileCommandsTest, OpenReadsTheLayoutAndRefusesOtherExtensions) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  TLabelLayout layout = DefaultLabelLayout();
+  layout.LayoutName = "Avery 5163 Shipping";
+  layout.LabelHeight = 2;
+  layout.LabelWidth = 4;
+  layout.LabelShape = "SR";
+  TGLabelObjectFiler().WriteLabelFile(&panel, File("ship.qx"), layout);
+  QFile::copy(File("ship.qx"), File("ship.txt"));
+
+  Script.FileAnswers = {File("ship.txt"), File("ship.qx")};
+  W->Open1Click();
+  EXPECT_EQ(Script.Informations.value(0), "Must be a QX (Tagora) file");
+  EXPECT_TRUE(W->FileName.isEmpty());
+  W->Open1Click();
+  EXPECT_EQ(Script.FileRequests[1].Title, "Open Label File");
+  EXPECT_EQ(W->FileName, File("ship.qx"));
+  EXPECT_EQ(W->LabelLayout.LayoutName, "Avery 5163 Shipping");
+  EXPECT_EQ(W->LabelPanel->size(), QSize(384, 192));
+  EXPECT_EQ(W->LabelPanel->Shape(), lsRectangle);
+  EXPECT_EQ(W->mnuChangeLabelLayout->title(), "Change Label Layout    (Avery 5163 Shipping)");
+}
+
+// A file that does not read completely is not opened: no half design that
+// the next save would write over the file.
+TEST_F(FileCommandsTest, DamagedFileIsReportedAndNotOpened) {
+  AddShape(QRect(10, 20, 60, 30));
+  TGLabelObjectFiler().WriteLabelFile(W->LabelPanel, File("cut.qx"), W->LabelLayout.Record());
+  QByteArray data = ReadAll(File("cut.qx"));
+  QFile f(File("cut.qx"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data.left(data.size() - 20));
+  f.close();
+  W->LabelLayout.LayoutName = "Something else";
+  W->SetChangesMade(false);
+
+  W->OpenLabelFile(File("cut.qx"));
+  EXPECT_EQ(Script.Informations.value(0),
+            "Unable to open " + File("cut.qx") +
+                ". Possibly corrupted, posibly not a Tagora file\rStream read error");
+  EXPECT_TRUE(W->LabelPanel->LabelObjects().isEmpty());
+  EXPECT_TRUE(W->FileName.isEmpty());
+  EXPECT_EQ(W->LabelLayout.LayoutName, "Avery 5160 Address");
+  EXPECT_FALSE(W->RecentFiles->Files().contains(File("cut.qx")));
+}
+
+// A save that fails says so, keeps the previous file and the unsaved design,
+// and stops the command that asked for it.
+TEST_F(FileCommandsTest, FailedSaveIsReportedAndKeepsTheDesign) {
+  AddShape(QRect(10, 20, 60, 30));
+  QDir(Folder.Path()).mkdir("folder.qx"); // a file cannot be created there
+  W->FileName = File("folder.qx");
+  W->SetChangesMade(true);
+  W->mnuSaveClick();
+  ASSERT_EQ(Script.Informations.size(), 1);
+  EXPECT_TRUE(Script.Informations[0].startsWith("Unable to save " + File("folder.qx") + "\r"));
+  EXPECT_TRUE(W->ChangesMade);
+
+  Script.Answers = {true}; // "Save changes?" Yes, and the save fails
+  W->Open1Click();
+  EXPECT_TRUE(Script.FileRequests.empty()) << "no open dialog: the design stays";
+  EXPECT_EQ(W->LabelPanel->LabelObjects().size(), 1);
+  EXPECT_TRUE(W->ChangesMade);
+
+  // Save As to an unwritable name keeps the current name.
+  Script.FileAnswers = {File("folder.qx")};
+  W->FileName.clear();
+  W->mnuSaveAsClick();
+  EXPECT_TRUE(W->FileName.isEmpty());
+  EXPECT_TRUE(W->ChangesMade);
+}
+
+TEST_F(FileCommandsTest, CancelReopensTheSavedFile) {
+  AddShape(QRect(10, 20, 60, 30));
+  Script.FileAnswers = {File("a.qx")};
+  W->mnuSaveAsClick();
+  AddShape(QRect(100, 20, 60, 30));
+  ASSERT_TRUE(W->ChangesMade);
+  Script.Answers = {true};
+  W->CancelButtonClick();
+  EXPECT_EQ(Bounds(), QList<QRect>({QRect(10, 20, 60, 30)}));
+  EXPECT_FALSE(W->ChangesMade);
+  EXPECT_EQ(W->FileName, File("a.qx"));
+}
+
+TEST_F(FileCommandsTest, MainPanelOwnsTheClipboardAndCopiesThroughTheFiler) {
+  EXPECT_TRUE(W->LabelPanel->OwnsClipboardFile());
+  TGLabelShapes* s = AddShape(QRect(10, 20, 60, 30));
+  W->LabelPanel->Handle()->AddToSelection(s);
+  W->LabelPanel->KeyDown(Qt::Key_C, Qt::ControlModifier);
+  const QString clip = W->LabelPanel->ClipboardFile();
+  EXPECT_TRUE(ReadAll(clip).startsWith(QByteArray::fromHex("0154504630")));
+  W.reset();
+  EXPECT_FALSE(QFile::exists(clip));
+}
+
+} // namespace
