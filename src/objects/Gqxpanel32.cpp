@@ -4,6 +4,8 @@
 #include "document/Published.h"
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/text/Gpclabel.h"
+#include "objects/text/Gplabel.h"
 
 TGTagoraPanel32::TGTagoraPanel32(QWidget* parent) : TGBasePanel(parent) {
   RegisterObjectClasses();
@@ -16,6 +18,8 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   // at its place as it is added to the program.
   TClassRegistry::Register(TGLineShape::StaticClass());
   TClassRegistry::Register(TGLabelShapes::StaticClass());
+  TClassRegistry::Register(TGPLabel::StaticClass());
+  TClassRegistry::Register(TGCounterLabel::StaticClass());
 }
 
 void TGTagoraPanel32::SetPanelState(TLPanelState state) {
@@ -31,7 +35,30 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
   if (b - t < 15) b = t + 15;
   const QRect area(l, t, r - l, b - t);
   TGGraphicControl* object = nullptr;
+  std::function<void()> editOnCreation;
+  TGFont panelFont;
+  panelFont.AssignQFont(font());
   switch (FPanelState) {
+  case psLabel: {
+    auto* label = new TGPLabel(Owner());
+    label->BuildObjectMenu();
+    label->SetCaption(QStringLiteral("<text>"));
+    label->SetFont(panelFont);
+    object = label;
+    editOnCreation = [label] { label->StartEditing(); };
+    break;
+  }
+  case psCounterLabel: {
+    auto* counter = new TGCounterLabel(Owner());
+    counter->BuildObjectMenu();
+    counter->SetStartingnumber(1000);
+    counter->SetTextBefore(QString());
+    counter->SetTextAfter(QString());
+    counter->SetFont(panelFont);
+    object = counter;
+    editOnCreation = [counter] { counter->Settings(); };
+    break;
+  }
   case psRectangle:
   case psEllipse:
   case psRoundRectangle: {
@@ -51,8 +78,13 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
   default:
     return; // the classes of the other tools are not part of the program yet
   }
-  object->BuildObjectMenu();
+  if (!object->ObjectMenu()) object->BuildObjectMenu();
   AddObject(object, area);
+  if (editOnCreation) {
+    SetScreenCursorId(crArrow);
+    SetPanelState(psPointing);
+    editOnCreation();
+  }
 }
 
 bool TGTagoraPanel32::HasSurfaceObjects() const {

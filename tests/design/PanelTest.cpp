@@ -155,7 +155,7 @@ TEST_F(TDesignTest, UniqueNamesAndCreation) {
   Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 100, 10);
   Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, 200, 18); // 100 x 8 -> 100 x 15
   Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 200, 18);
-  Panel->SetPanelState(psLabel); // no class yet: nothing is made
+  Panel->SetPanelState(psSymbolLabel); // no class yet: nothing is made
   Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 10, 60);
   Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 10, 60);
   const auto objects = Panel->LabelObjects();

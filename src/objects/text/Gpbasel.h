@@ -1,0 +1,156 @@
+#pragma once
+
+#include "design/GGraphc.h"
+#include "objects/Gfont.h"
+
+#include <QPicture>
+#include <QPoint>
+#include <QRect>
+
+enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
+enum THighlightDirection : int { hdNone, hdright, hdLeft, hdUpRight, hdUpLeft, hdUp };
+enum TShadowDirection : int { sdNone, sdRight, sdLeft, sdDownRight, sdDownLeft, sdDown };
+enum TBorderStyle : int { bsNone, bsSingle };
+
+// A rectangle as left, top, right, bottom (right and bottom exclusive).
+struct TLRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const TLRect&) const = default;
+  QRect ToQRect() const { return QRect(Left, Top, Right - Left, Bottom - Top); }
+  TLRect Moved(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+};
+
+// What CalcLayout computes: the clip rectangle and the reference point of the
+// main text and of its shadow and highlight copies, with the text measures.
+struct TTextLayout {
+  TLRect MainRect, ShadowRect, HighlightRect;
+  QPoint MainPoint, ShadowPoint, HighlightPoint;
+  int TH = 0; // cell height + internal leading + external leading
+  int TW = 0; // width of the caption followed by one blank
+};
+
+// The text measures the layout works with, in the system's terms.
+struct TTextMetrics {
+  int CellHeight = 0;      // ascent + descent
+  int InternalLeading = 0; // cell height - em height
+  int ExternalLeading = 0; // the font's leading
+};
+TTextMetrics TextMetricsOf(const QFont& font);
+
+// A single line of text in one font, turned by a quarter, half or
+// three-quarter turn if wanted, with a shadow and a highlight copy behind it,
+// an alignment, an optional background and an optional border.
+class TGBaseLabel : public TGGraphicControl {
+  Q_OBJECT
+public:
+  explicit TGBaseLabel(QObject* owner = nullptr);
+  static const TPublishedClass& StaticClass();
+
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  int DepthHighlight() const { return FDepthHighlight; }
+  void SetDepthHighlight(int value);
+  int DepthShadow() const { return FDepthShadow; }
+  void SetDepthShadow(int value);
+  THighlightDirection DirectionHighlight() const { return FDirectionHighlight; }
+  void SetDirectionHighlight(THighlightDirection value);
+  TShadowDirection DirectionShadow() const { return FDirectionShadow; }
+  void SetDirectionShadow(TShadowDirection value);
+  qint32 ColorHighlight() const { return FColorHighlight; }
+  void SetColorHighlight(qint32 value);
+  qint32 ColorShadow() const { return FColorShadow; }
+  void SetColorShadow(qint32 value);
+  int Angle() const { return FAngle; }
+  void SetAngle(int value);
+  QString Caption() const { return FCaption; }
+  void SetCaption(const QString& value);
+  const TGFont& Font() const { return FFont; }
+  TGFont* FontObject() { return &FFont; }
+  // Takes a font (colour included): relayout, repaint, change report.
+  void SetFont(const TGFont& value);
+  // The label uses its parent's font (then no font is stored). Objects of
+  // the program always have their own.
+  bool ParentFont() const { return FParentFont; }
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  qint32 BackColor() const { return FBackColor; }
+  void SetBackColor(qint32 value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+
+  QPoint ShadowOffset() const { return FShadowOffset; }
+  QPoint HighlightOffset() const { return FHighlightOffset; }
+  QPoint TextOrigin() const { return FTextOrigin; }
+  const TTextLayout& Layout() const { return FLayout; }
+  bool NeedsLayout() const { return FNeedsLayout; }
+  void SetNeedsLayout() { FNeedsLayout = true; }
+
+  // The font the label measures and draws with at its zoom (no rotation).
+  QFont CanvasFont() const;
+  // Measures the caption, fits the bounds and places the three copies.
+  void CalcLayout();
+  // Draws the label in its own pixel coordinates (laying it out first when
+  // needed).
+  void DrawTo(QPainter& painter);
+  void Paint(QPainter& painter) override;
+  // The label recorded as a picture whose bounding rectangle is (0, 0, W, H).
+  QPicture CreateMetafile();
+  void PrintTo(TBaseReport& report, double x, double y) override;
+  void CheckBoundsChanged() override;
+  void ApplyFont(const QFont& font) override;
+  // The font dialog preset to Font; on OK the label takes the font.
+  virtual void ChooseFont();
+  // Grows the bounds to the caption (angle 0 only).
+  void FitToText();
+
+  void BuildObjectMenu() override;
+  void UpdateObjectMenu() override;
+
+  // Menu commands.
+  void FontClick() { ChooseFont(); }
+  void EffectsClick();
+  void AlignmentClick(TAlignment value);
+  void TransparentClick();
+  void BackgroundColorClick();
+  void BorderClick();
+  void RotationClick(int angle);
+
+  QAction* BorderItem = nullptr;
+  QAction* AlignmentItems[3] = {}; // by TAlignment
+  QAction* TransparentItem = nullptr;
+  QAction* RotationItems[4] = {}; // 0, 90, 180, 270
+  bool RotationMenuBuilt = false;
+
+protected:
+  // Separator and the "Rotation" submenu (text and counter labels).
+  void BuildRotationMenu();
+  // NotifyChanged, except while the label is being read.
+  void Changed();
+  // Sets the caption without a change report (formed captions).
+  void SetCaptionField(const QString& value);
+
+private:
+  void UpdateShadowOffset();
+  void UpdateHighlightOffset();
+  void DrawCopy(QPainter& painter, const TLRect& clip, QPoint at, qint32 color, const QFont& font,
+                int ascent);
+
+  TAlignment FAlignment = taLeftJustify;
+  int FDepthHighlight = 0;
+  int FDepthShadow = 0;
+  THighlightDirection FDirectionHighlight = hdUpLeft;
+  TShadowDirection FDirectionShadow = sdDownRight;
+  qint32 FColorHighlight = 0xFFFF00;
+  qint32 FColorShadow = 0x808080;
+  int FAngle = 0;
+  QString FCaption = QStringLiteral("Text");
+  TGFont FFont;
+  bool FParentFont = false;
+  bool FTransparent = true;
+  qint32 FBackColor = 0xFFFFFF;
+  TBorderStyle FBorderStyle = bsNone;
+
+  QPoint FShadowOffset, FHighlightOffset, FTextOrigin;
+  TTextLayout FLayout;
+  bool FNeedsLayout = true;
+};

@@ -1,0 +1,155 @@
+#include "document/Filer.h"
+#include "document/Published.h"
+#include "objects/Gqxpanel32.h"
+#include "objects/text/Gpclabel.h"
+#include "objects/text/Gplabel.h"
+#include "platform/Screen.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+QByteArray Write(QObject* object) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    TWriter w(&buffer);
+    w.WriteListBegin();
+    w.WriteRootComponent(object);
+    w.WriteListEnd();
+    w.FlushBuffer();
+  }
+  return data;
+}
+
+QObject* Read(const QByteArray& data, QObject* owner) {
+  QBuffer buffer(const_cast<QByteArray*>(&data));
+  buffer.open(QIODevice::ReadOnly);
+  TReader reader(&buffer);
+  QObject* read = nullptr;
+  reader.ReadListBegin();
+  reader.ReadComponents(owner, nullptr, [&](QObject* o) { read = o; });
+  reader.ReadListEnd();
+  return read;
+}
+
+// Every property of the text label away from its default.
+void ChangeEverything(TGBaseLabel& l) {
+  l.setObjectName("Special3");
+  l.setGeometry(12, 14, 33, 160);
+  l.SetTag(5);
+  l.SetHint("hint");
+  l.SetLocked(true);
+  l.SetUnselectable(true);
+  l.SetAngle(270);
+  l.SetAlignment(taLeftJustify);
+  l.SetDepthHighlight(3);
+  l.SetDepthShadow(12);
+  l.SetDirectionHighlight(hdUpRight);
+  l.SetDirectionShadow(sdLeft);
+  l.SetColorHighlight(0x0000FF);
+  l.SetColorShadow(0x123456);
+  l.SetCaption("Grüße & more");
+  TGFont f;
+  f.Name = "DejaVu Serif";
+  f.Height = -21;
+  f.Color = 0x008000;
+  f.Style = fsBold | fsUnderline;
+  f.Pitch = fpVariable;
+  f.Charset = 0;
+  l.SetFont(f);
+  l.SetTransparent(false);
+  l.SetBackColor(0xC0C0C0);
+  l.SetBorderStyle(bsSingle);
+}
+
+void ExpectSameText(const TGBaseLabel& a, const TGBaseLabel& b) {
+  EXPECT_EQ(b.objectName(), a.objectName());
+  EXPECT_EQ(b.geometry(), a.geometry());
+  EXPECT_EQ(b.Tag(), a.Tag());
+  EXPECT_EQ(b.Hint(), a.Hint());
+  EXPECT_EQ(b.Locked(), a.Locked());
+  EXPECT_EQ(b.Unselectable(), a.Unselectable());
+  EXPECT_EQ(b.Angle(), a.Angle());
+  EXPECT_EQ(b.Alignment(), a.Alignment());
+  EXPECT_EQ(b.DepthHighlight(), a.DepthHighlight());
+  EXPECT_EQ(b.DepthShadow(), a.DepthShadow());
+  EXPECT_EQ(b.DirectionHighlight(), a.DirectionHighlight());
+  EXPECT_EQ(b.DirectionShadow(), a.DirectionShadow());
+  EXPECT_EQ(b.ShadowOffset(), a.ShadowOffset());
+  EXPECT_EQ(b.ColorHighlight(), a.ColorHighlight());
+  EXPECT_EQ(b.ColorShadow(), a.ColorShadow());
+  EXPECT_EQ(b.Caption(), a.Caption());
+  EXPECT_TRUE(b.Font() == a.Font());
+  EXPECT_EQ(b.Transparent(), a.Transparent());
+  EXPECT_EQ(b.BackColor(), a.BackColor());
+  EXPECT_EQ(b.BorderStyle(), a.BorderStyle());
+}
+} // namespace
+
+class TextFileTest : public ::testing::Test {
+protected:
+  void SetUp() override { TGTagoraPanel32::RegisterObjectClasses(); }
+  void TearDown() override { SetScreenPixelsPerInch(96); }
+  QObject Owner;
+};
+
+TEST_F(TextFileTest, TextLabelWithEveryPropertyChangedRoundTrips) {
+  TGPLabel label;
+  ChangeEverything(label);
+  const QByteArray data = Write(&label);
+  std::unique_ptr<QObject> read(Read(data, &Owner));
+  auto* back = qobject_cast<TGPLabel*>(read.get());
+  ASSERT_TRUE(back);
+  ExpectSameText(label, *back);
+  EXPECT_TRUE(back->ObjectMenu()) << "the menu is built once reading ends";
+  EXPECT_EQ(Write(back), data);
+}
+
+TEST_F(TextFileTest, CounterRoundTripsAndShowsItsStartingNumber) {
+  TGCounterLabel counter;
+  ChangeEverything(counter);
+  counter.SetTextBefore("No. ");
+  counter.SetTextAfter("/A");
+  counter.SetStartingnumber(-77);
+  counter.SetRepeatEach(3);
+  counter.SetLeadingZeros(4);
+  counter.NextLabel();
+  counter.UpdateCaption();
+  const QByteArray data = Write(&counter);
+  std::unique_ptr<QObject> read(Read(data, &Owner));
+  auto* back = qobject_cast<TGCounterLabel*>(read.get());
+  ASSERT_TRUE(back);
+  ExpectSameText(counter, *back);
+  EXPECT_EQ(back->TextBefore(), "No. ");
+  EXPECT_EQ(back->TextAfter(), "/A");
+  EXPECT_EQ(back->Startingnumber(), -77);
+  EXPECT_EQ(back->RepeatEach(), 3);
+  EXPECT_EQ(back->LeadingZeros(), 4);
+  EXPECT_EQ(back->CurrentNumber(), -77);
+  EXPECT_EQ(Write(back), data);
+}
+
+TEST_F(TextFileTest, DefaultsAreLeftOutAndTheFontHeightFollowsTheScreen) {
+  SetScreenPixelsPerInch(120);
+  TGPLabel label;
+  label.FontObject()->SetSize(10);
+  const QByteArray data = Write(&label);
+  for (const char* absent : {"Alignment", "DepthHighlight", "DirectionShadow", "colorHighlight",
+                             "Angle", "Font.Charset", "Font.Pitch"})
+    EXPECT_FALSE(data.contains(absent)) << absent;
+  for (const char* present : {"Caption", "Font.Color", "Font.Name", "Font.Style", "Transparent",
+                              "BackColor", "BorderStyle"})
+    EXPECT_TRUE(data.contains(present)) << present;
+  // 10 points at 120 pixels per inch: -MulDiv(10, 120, 72) = -17.
+  EXPECT_TRUE(data.contains(QByteArray("\x0b"
+                                       "Font.Height\x02\xef",
+                                       14)));
+  std::unique_ptr<QObject> read(Read(data, &Owner));
+  auto* back = qobject_cast<TGPLabel*>(read.get());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Font().Size(), 10);
+  EXPECT_EQ(back->CanvasFont().pixelSize(), 17);
+}
