@@ -1,5 +1,5 @@
 // Sheet printing benchmark: the default 3 x 10 layout, each label holding a
-// rectangle, an ellipse and a line, printed to PDF through the same path as
+// text, a counter and a rectangle, printed to PDF through the same path as
 // the print dialog and the command-line printer (print preparation, label
 // printer, printer report). Each run is a child process of its own so that
 // its peak memory is its own.
@@ -8,8 +8,9 @@
 //   print_bench --sheets N      one run, one result line
 
 #include "objects/Gqxpanel32.h"
-#include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/text/Gpclabel.h"
+#include "objects/text/Gplabel.h"
 #include "platform/Printers.h"
 #include "print/Batchprint.h"
 #include "print/Printprep.h"
@@ -31,11 +32,13 @@ void FillDesign(TGBasePanel& panel, QObject* owner) {
   auto* rect = new TGLabelShapes(owner);
   rect->SetShape(stRectangle);
   panel.AddObject(rect, QRect(4, 4, 240, 84));
-  auto* ellipse = new TGLabelShapes(owner);
-  ellipse->SetShape(stEllipse);
-  panel.AddObject(ellipse, QRect(180, 20, 50, 50));
-  auto* line = new TGLineShape(owner);
-  panel.AddObject(line, QRect(10, 70, 160, 10));
+  auto* text = new TGPLabel(owner);
+  panel.AddObject(text, QRect(12, 10, 200, 24));
+  text->SetCaption(QStringLiteral("Jane Doe, 12 Sample Street"));
+  auto* counter = new TGCounterLabel(owner);
+  panel.AddObject(counter, QRect(12, 50, 120, 24));
+  counter->SetTextBefore(QStringLiteral("No. "));
+  counter->SetStartingnumber(1);
 }
 
 int RunOnce(int sheets) {
