@@ -21,6 +21,8 @@
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "print/Finetune.h"
+#include "print/Printprep.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -810,6 +812,42 @@ void TQXMainScreen::mnuPrintClick() {
     ShowInformation(NoPrinterText);
     return;
   }
+  // The layout record of the scratch file holds the paper code only.
+  TLabelLayout record = LabelLayout.Record();
+  record.LayoutName.clear();
+  record.PrinterType.clear();
+  record.LabelShape.clear();
+  record.Description.clear();
+  record.ArtName.clear();
+  QApplication::processEvents();
+  QString scratch;
+  try {
+    // The design goes to print preparation as a copy at zoom 1, through a
+    // scratch label file.
+    const float zoom = LabelPanel->Scale();
+    if (zoom != 1.0f) LabelPanel->SetScale(1.0f);
+    try {
+      scratch = ScratchLabelFileName(WritableFolder());
+      if (scratch.isEmpty()) throw EQXError(QStringLiteral("No scratch file name is free."));
+      TGLabelObjectFiler().WriteLabelFile(LabelPanel, scratch, record);
+    } catch (...) {
+      if (zoom != 1.0f) LabelPanel->SetScale(zoom);
+      throw;
+    }
+    if (zoom != 1.0f) LabelPanel->SetScale(zoom);
+    QApplication::processEvents();
+
+    ReportPrinter->DocumentName = FileName;
+    TLabelPrintPrep prep(ReportPrinter.get(), this);
+    prep.SetLayout(LabelLayout);
+    TLabelLayout read;
+    TGLabelObjectFiler().ReadLabelFile(&prep, prep.Panel, read, scratch);
+    CenterForm(&prep);
+    ExecuteDialog(prep);
+  } catch (...) {
+    ShowInformation(QString::fromLatin1(PrintErrorText));
+  }
+  if (!scratch.isEmpty()) QFile::remove(scratch);
 }
 
 void TQXMainScreen::PrinterFineTuning1Click() {
@@ -817,6 +855,9 @@ void TQXMainScreen::PrinterFineTuning1Click() {
     ShowInformation(NoPrinterText);
     return;
   }
+  TPrintFineTune dialog(this);
+  CenterForm(&dialog);
+  if (ExecuteDialog(dialog) == QDialog::Accepted) SavePreferences();
 }
 
 void TQXMainScreen::mnuPrintSetupClick() {

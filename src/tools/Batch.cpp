@@ -2,6 +2,8 @@
 //
 //   tagora-batch --dump FILE.qx          the objects and the layout as text
 //   tagora-batch --resave IN.qx OUT.qx   read as the program opens, write as it saves
+//   tagora-batch FILE.qx -o OUT.pdf [--sheets N] [--positions 1,2,5-9] [--no-nudges]
+//   tagora-batch FILE.qx --printer NAME [...]   prints FILE as the print dialog does
 //   tagora-batch --help
 //
 // Each command is one entry of the command table; a new one adds an entry.
@@ -10,8 +12,12 @@
 #include "document/Lbldump.h"
 #include "document/Lblfiler.h"
 #include "objects/Gqxpanel32.h"
+#include "platform/Printers.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "print/Batchprint.h"
+#include "print/Printprep.h"
+#include "report/Reportprinter.h"
 
 #include <QApplication>
 #include <QFile>
@@ -145,6 +151,83 @@ int Resave(const QStringList& args) {
   return ExitOk;
 }
 
+// FILE.qx -o OUT.pdf [--sheets N] [--positions LIST] [--no-nudges] [--printer NAME]:
+// the same print path as the print dialog, into the PDF printer or a system printer.
+int Print(QStringList args) {
+  const QString fileName = args.takeFirst();
+  TBatchPrintOptions options;
+  while (!args.isEmpty()) {
+    const QString option = args.takeFirst();
+    if (option == QLatin1String("--no-nudges")) {
+      options.Nudges = false;
+      continue;
+    }
+    if (args.isEmpty()) {
+      Err() << "tagora-batch: " << option << " needs a value\n";
+      return ExitUsage;
+    }
+    const QString value = args.takeFirst();
+    if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
+      options.Output = value;
+    } else if (option == QLatin1String("--sheets")) {
+      bool ok = false;
+      options.Sheets = value.toInt(&ok);
+      if (!ok || options.Sheets < 1 || options.Sheets > 9999) {
+        Err() << "tagora-batch: --sheets takes a number from 1 to 9999\n";
+        return ExitUsage;
+      }
+    } else if (option == QLatin1String("--positions")) {
+      options.Positions = value;
+    } else if (option == QLatin1String("--printer")) {
+      options.Printer = value;
+    } else {
+      Err() << "tagora-batch: unknown option " << option << "\n";
+      return ExitUsage;
+    }
+  }
+  if (options.Output.isEmpty() == options.Printer.isEmpty()) {
+    Err() << "tagora-batch: give either -o OUT.pdf or --printer NAME\n";
+    return ExitUsage;
+  }
+
+  if (options.Nudges) LoadNudges();
+  TReportPrinter printer;
+  TLabelPrintPrep prep(&printer);
+  TWindowLayout layout;
+  layout.Assign(DefaultLabelLayout());
+  TLabelLayout record = layout.Record();
+  QString error;
+  try {
+    // As the print command does: the design on print preparation's own panel.
+    if (!TGLabelObjectFiler().ReadLabelFile(&prep, prep.Panel, record, fileName))
+      error = QStringLiteral("Cannot open file %1").arg(fileName);
+  } catch (const EQXError& e) {
+    error = e.Text();
+  }
+  if (!error.isEmpty()) {
+    Err() << "tagora-batch: " << fileName << ": " << error << '\n';
+    return ExitFailed;
+  }
+  layout.Assign(record);
+  prep.SetLayout(layout);
+  // Long jobs show progress.
+  if (options.Sheets >= 100) {
+    const int step = options.Sheets >= 1000 ? 100 : 10;
+    options.OnSheet = [step](int sheet, int sheets) {
+      if (sheet % step == 0 || sheet == sheets) {
+        Err() << "tagora-batch: sheet " << sheet << " of " << sheets << '\n';
+        Err().flush();
+      }
+    };
+  }
+  error = BatchPrint(prep, options);
+  if (!error.isEmpty()) {
+    Err() << "tagora-batch: " << error << '\n';
+    return ExitFailed;
+  }
+  return ExitOk;
+}
+
 struct TCommand {
   QString Option;
   QStringList Arguments; // names shown in the usage text
@@ -174,6 +257,12 @@ void Usage(QTextStream& s) {
   for (const TCommand& c : Commands())
     s << "  " << c.Option << ' ' << c.Arguments.join(QLatin1Char(' ')) << "\n      "
       << c.Description << "\n";
+  s << "  FILE.qx -o OUT.pdf [--sheets N] [--positions 1,2,5-9] [--no-nudges]\n"
+       "  FILE.qx --printer NAME [--sheets N] [--positions ...] [--no-nudges]\n"
+       "      print N sheets (default 1) of the design into the chosen positions (default all,\n"
+       "      numbered row by row from 1) to a PDF file or a printer, as the print dialog\n"
+       "      does; the printer fine-tuning nudges of the preferences apply unless\n"
+       "      --no-nudges\n";
   s << "  --help\n      show this text\n\n"
        "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments.\n";
 }
@@ -188,6 +277,7 @@ int main(int argc, char** argv) {
     Usage(Err());
     return ExitUsage;
   }
+  if (!args.first().startsWith(QLatin1Char('-'))) return Print(args);
   const QString option = args.takeFirst();
   if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
     Usage(Out());

@@ -1,5 +1,7 @@
 #include "objects/text/Gpbasel.h"
 
+#include "design/Gbasepnl.h"
+
 #include "design/Gpenbrush.h"
 #include "document/Published.h"
 #include "objects/text/Gf3d.h"
@@ -381,10 +383,22 @@ QPicture TGBaseLabel::CreateMetafile() {
 }
 
 void TGBaseLabel::PrintTo(TBaseReport& report, double x, double y) {
-  const QPicture picture = CreateMetafile();
+  const TGBasePanel* panel = Panel();
+  const bool keep = panel && panel->Printing();
+  if (!keep || !FPrintPictureValid || FPrintCaption != FCaption || FPrintSize != size()) {
+    FPrintPicture = CreateMetafile();
+    FPrintCaption = FCaption;
+    FPrintSize = size();
+    FPrintPictureValid = keep;
+  }
   const double P = ScreenPixelsPerInch();
   report.StretchDraw(x + Left() / P, y + Top() / P, x + (Left() + Width()) / P,
-                     y + (Top() + Height()) / P, picture);
+                     y + (Top() + Height()) / P, FPrintPicture);
+}
+
+void TGBaseLabel::StartPrintRun() {
+  FPrintPictureValid = false;
+  FPrintPicture = QPicture();
 }
 
 void TGBaseLabel::CheckBoundsChanged() {

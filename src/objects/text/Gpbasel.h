@@ -95,7 +95,12 @@ public:
   void Paint(QPainter& painter) override;
   // The label recorded as a picture whose bounding rectangle is (0, 0, W, H).
   QPicture CreateMetafile();
+  // While the panel prints, the recording is made once and replayed until the
+  // caption (a counter's number) or the size changes: nothing else about a
+  // label can change during a print run.
   void PrintTo(TBaseReport& report, double x, double y) override;
+  // Drops the kept recording.
+  void StartPrintRun() override;
   void CheckBoundsChanged() override;
   void ApplyFont(const QFont& font) override;
   // The font dialog preset to Font; on OK the label takes the font.
@@ -153,4 +158,10 @@ private:
   QPoint FShadowOffset, FHighlightOffset, FTextOrigin;
   TTextLayout FLayout;
   bool FNeedsLayout = true;
+
+  // The recording PrintTo replays during a print run, and what it shows.
+  QPicture FPrintPicture;
+  QString FPrintCaption;
+  QSize FPrintSize;
+  bool FPrintPictureValid = false;
 };

@@ -87,6 +87,7 @@ void TGCounterLabel::Paint(QPainter& painter) {
 }
 
 void TGCounterLabel::StartPrintRun() {
+  TGBaseLabel::StartPrintRun();
   FCurrentNumber = FStartingnumber;
   FRepeatCounter = 0;
   UpdateCaption();

@@ -1,0 +1,46 @@
+#pragma once
+
+// The printer fine-tuning dialog: four nudges in 1/32 inch that correct where
+// a printer places the labels (top and left margin, vertical and horizontal
+// spacing). It edits a copy of the program's current nudges.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+enum TNudge { ndTopMargin = 0, ndLeftMargin = 1, ndVerticalSpacing = 2, ndHorizontalSpacing = 3 };
+
+class TPrintFineTune : public QDialog {
+  Q_OBJECT
+public:
+  static constexpr int MaxNudge = 8;
+
+  explicit TPrintFineTune(QWidget* parent = nullptr);
+
+  // "None", "Increase by 3/32"" or "Decrease by 3/32"" (inch sign).
+  static QString NudgeCaption(int value);
+
+  int Value(TNudge nudge) const { return Values[nudge]; }
+  void SetValue(TNudge nudge, int value);
+  // The spin buttons: down increases (up to +8), up decreases (down to -8).
+  void DownClick(TNudge nudge);
+  void UpClick(TNudge nudge);
+  void DefaultButtonClick();
+  // OK: the values become the program's current nudges.
+  void OkButtonClick();
+  void ShowValues();
+
+  QLabel* ValueLabel[4] = {};
+  QToolButton* UpButton[4] = {};
+  QToolButton* DownButton[4] = {};
+  QPushButton *OkButton = nullptr, *CancelButton = nullptr, *DefaultButton = nullptr,
+              *HelpButton = nullptr;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  int Values[4] = {};
+};

@@ -1,0 +1,195 @@
+#include "print/Printlbl.h"
+
+#include "document/Layout.h"
+#include "objects/Gqxpanel32.h"
+#include "platform/Dialogs.h"
+#include "report/Reportprinter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TLabelPrinter::TLabelPrinter(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Print Status Screen"));
+  auto* column = new QVBoxLayout(this);
+  StatusLabel = new QLabel(this);
+  StatusLabel->setAlignment(Qt::AlignCenter);
+  StatusLabel->setFrameShape(QFrame::StyledPanel);
+  StatusLabel->setMinimumSize(300, 110);
+  StatusLabel->setWordWrap(true);
+  column->addWidget(StatusLabel, 1);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  CancelButton->setAutoDefault(false);
+  row->addWidget(CancelButton);
+  row->addStretch();
+  column->addLayout(row);
+  connect(CancelButton, &QPushButton::clicked, this, &TLabelPrinter::CancelButtonClick);
+
+  FilerReport.Title = QStringLiteral("Tagora");
+  FilerReport.StatusFormat = QStringLiteral("Printing page %p");
+}
+
+TLabelPrinter::~TLabelPrinter() = default;
+
+void TLabelPrinter::BeforePrintLabels(TBaseReport& report) {
+  report.StatusFormat = PrintFlag ? QStringLiteral("Printing Page %p\r%0\r%1")
+                                  : QStringLiteral("Preparing Preview Page %p\r%0\r%1");
+  report.StatusLine[0].clear();
+  report.StatusLine[1].clear();
+  report.RefreshStatus();
+}
+
+void TLabelPrinter::PrintLabels(TBaseReport& report) {
+  if (!PrintFlag) PageCount = 1;
+  // Margins, pitches and gaps as a layout, so that the position rule is the
+  // one the rest of the program uses.
+  TLabelLayout geometry;
+  geometry.Across = Across;
+  geometry.Down = Down;
+  geometry.TopMargin = TopMargin;
+  geometry.LeftMargin = LeftMargin;
+  geometry.HorizontalPitch = HorizontalPitch;
+  geometry.VerticalPitch = VerticalPitch;
+  geometry.HorizontalGap = HorizontalGap;
+  geometry.VerticalGap = VerticalGap;
+
+  int p = 0, r = 0, c = -1;
+  while (!StopFlag) {
+    ++c;
+    if (c + 1 > Across) {
+      c = 0;
+      ++r;
+    }
+    if (r + 1 > Down) {
+      ++p;
+      if (p >= PageCount) break;
+      r = 0;
+      c = 0;
+      report.NewPage();
+    }
+    const qint64 index = qint64(r) * Across + c;
+    if (index < 0 || index >= qint64(Selected.size()) || !Selected[size_t(index)]) continue;
+
+    const QPointF at = LabelPosition(geometry, r, c);
+    report.SetBrush(Qt::black, Qt::NoBrush);
+    report.SetPen(Qt::black, Qt::SolidLine, -1, pmCopy);
+    report.SetFont(QStringLiteral("Arial"), 8);
+    if (Panel) {
+      Panel->PrintAll(report, at.x(), at.y());
+      Panel->NextLabelAll();
+    }
+
+    report.StatusFormat = QStringLiteral("Printed label %1 on page %2").arg(index + 1).arg(p + 1);
+    report.RefreshStatus();
+    if (OnLabelPrinted) OnLabelPrinted(int(index + 1), p + 1);
+    QCoreApplication::processEvents();
+  }
+}
+
+void TLabelPrinter::RunJob() {
+  if (Started) return;
+  Started = true;
+  HalfAcross = Across / 2;
+  HalfDown = Down / 2;
+  setWindowTitle(PrintFlag ? QStringLiteral("Print Status ") : QStringLiteral("Preview Status"));
+  CancelButton->setText(PrintFlag ? QStringLiteral("Cancel") : QStringLiteral("Stop"));
+  if (!Report) {
+    Failed = true;
+    Error = QStringLiteral("There is no report to print to.");
+  } else {
+    Report->StatusLabel = StatusLabel;
+    try {
+      Report->Run();
+      Ran = true;
+    } catch (const std::exception& e) {
+      Failed = true;
+      Error = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+      Failed = true;
+    }
+    Report->StatusLabel = nullptr;
+  }
+
+  CancelButton->setText(QStringLiteral("Ok"));
+  CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  const auto* panel = qobject_cast<const TGTagoraPanel32*>(Panel);
+  QString status;
+  if (Failed) {
+    // A failure is never reported as a completed job.
+    status = (PrintFlag ? QStringLiteral("\rLabel Print Failed!")
+                        : QStringLiteral("\rLabel Preview Failed!"));
+    if (!Error.isEmpty()) status += QStringLiteral("\r") + Error;
+  } else if (Report->Aborted()) {
+    status = PrintFlag ? QStringLiteral("\rLabel Print Canceled!")
+                       : QStringLiteral("\rLabel Preview Canceled!");
+  } else if (panel && panel->HasSurfaceObjects()) {
+    status = PrintFlag
+                 ? QStringLiteral("Print job completed and sent to printer!\r\rNote: this label "
+                                  "contains complex shapes or text.\rPlease be patient while the "
+                                  "printer produces its\routput...")
+                 : QStringLiteral("Label preview ready to view!\r\rNote: This label contains "
+                                  "complex shapes or text.\rPlease be patient while the label "
+                                  "previewer\rprepares the viewing page");
+  } else {
+    status = PrintFlag ? QStringLiteral("Label Print Completed!")
+                       : QStringLiteral("\rLabel Preview Ready!");
+  }
+  StatusLabel->setText(DisplayText(status));
+}
+
+bool TLabelPrinter::RunAborted() const {
+  return !Ran || Failed || !Report || Report->Aborted();
+}
+
+void TLabelPrinter::CancelButtonClick() {
+  const QString caption = CancelButton->text().toUpper();
+  if (caption != QLatin1String("CANCEL") && caption != QLatin1String("STOP")) {
+    accept();
+    return;
+  }
+  if (!Report) return;
+  if (!PrintFlag) {
+    StopFlag = true;
+    Report->Abort();
+    Report->StatusFormat = QStringLiteral("\rCancelling...!");
+    Report->RefreshStatus();
+    QCoreApplication::processEvents();
+    return;
+  }
+  if (!AskQuestion(QStringLiteral("Cancel Label Printing?"), QStringLiteral("Confirm"))) return;
+  if (auto* printer = dynamic_cast<TReportPrinter*>(Report))
+    printer->AbortJob();
+  else
+    Report->Abort();
+}
+
+void TLabelPrinter::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Runs after the window is on screen; RunJob itself runs only once.
+  if (!Started) QTimer::singleShot(0, this, &TLabelPrinter::RunJob);
+}
+
+void TLabelPrinter::closeEvent(QCloseEvent* event) {
+  // The close box acts like the button; the window stays until the job ends.
+  if (Started && !Ran && !Failed) {
+    event->ignore();
+    CancelButtonClick();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
+void TLabelPrinter::reject() {
+  if (Started && !Ran && !Failed) {
+    CancelButtonClick();
+    return;
+  }
+  QDialog::reject();
+}

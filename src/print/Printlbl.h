@@ -1,0 +1,72 @@
+#pragma once
+
+// The label printer: the status window that runs one print or preview job,
+// laying the one label design into every selected position of every sheet
+// through the report engine and reporting progress and the outcome.
+
+#include "report/Reportfiler.h"
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class TGBasePanel;
+
+class TLabelPrinter : public QDialog {
+  Q_OBJECT
+public:
+  explicit TLabelPrinter(QWidget* parent = nullptr);
+  ~TLabelPrinter() override;
+
+  // What the print preparation hands over before the window is shown.
+  TGBasePanel* Panel = nullptr;  // the design, at zoom 1 (not owned)
+  TBaseReport* Report = nullptr; // the printer report, or FilerReport for a preview
+  bool PrintFlag = true;         // false: preview
+  bool StopFlag = false;         // set by "Stop" during a preview
+  int PageCount = 1;             // sheets; forced to 1 for a preview
+  double LabelHeight = 0, LabelWidth = 0;
+  int Across = 0, Down = 0;
+  double TopMargin = 0, LeftMargin = 0;          // nudges included
+  double HorizontalPitch = 0, VerticalPitch = 0; // nudges included
+  double HorizontalGap = 0, VerticalGap = 0;
+  std::vector<bool> Selected; // index row * Across + column; missing = not selected
+  int HalfAcross = 0, HalfDown = 0;
+
+  // The report filer a preview records into (its stream is set by the caller).
+  TReportFiler FilerReport;
+
+  // Called after every printed label with its position number (from 1) and
+  // page (from 1); the command-line printer shows progress with it.
+  std::function<void(int label, int page)> OnLabelPrinted;
+
+  // The report's handlers.
+  void BeforePrintLabels(TBaseReport& report);
+  void PrintLabels(TBaseReport& report);
+
+  // Runs the job: the first call only (the window's activation calls it).
+  // Errors are kept, not passed on: the run then counts as failed.
+  void RunJob();
+  bool JobRan() const { return Ran; }
+  bool JobFailed() const { return Failed; }
+  QString ErrorMessage() const { return Error; }
+  // The run ended by cancelling, failed, or never ran.
+  bool RunAborted() const;
+
+  void CancelButtonClick();
+
+  QLabel* StatusLabel = nullptr;
+  QPushButton* CancelButton = nullptr;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+private:
+  bool Started = false;
+  bool Ran = false;
+  bool Failed = false;
+  QString Error;
+};

@@ -1,0 +1,80 @@
+#include "app/Main.h"
+#include "objects/Gqxpanel32.h"
+#include "objects/graphic/Glshapes.h"
+#include "platform/Printers.h"
+#include "print/Printlbl.h"
+#include "print/Printprep.h"
+#include "report/PdfTools.h"
+
+#include "common/TestSeams.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrintCommandTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});
+    Screen = std::make_unique<TQXMainScreen>();
+    Screen->FormActivate();
+    auto* shape = new TGLabelShapes(Screen.get());
+    Screen->LabelPanel->AddObject(shape, QRect(10, 10, 100, 40));
+    Screen->LabelPanel->SetScale(1.2f);
+  }
+  void TearDown() override {
+    Screen.reset();
+    SetPrinterSource({});
+  }
+  TTempProgramFolder Folder;
+  TScriptedDialogs Script;
+  QTemporaryDir Dir;
+  std::unique_ptr<TQXMainScreen> Screen;
+};
+
+TEST_F(PrintCommandTest, HandsACopyAtZoomOneThroughAScratchFileAndDeletesIt) {
+  QFile taken(Folder.Path() + "QX0.TMP");
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.close();
+  Script.DialogHandlers.push_back([&](QDialog& d) {
+    auto& prep = dynamic_cast<TLabelPrintPrep&>(d);
+    EXPECT_EQ(prep.windowTitle(), "Labels Print");
+    EXPECT_TRUE(QFile::exists(Folder.Path() + "QX1.TMP"));
+    const auto objects = prep.Panel->LabelObjects();
+    EXPECT_EQ(objects.size(), 1);
+    if (!objects.isEmpty()) {
+      EXPECT_EQ(objects[0]->BoundsRect(), QRect(10, 10, 100, 40));
+      EXPECT_EQ(objects[0]->parent(), prep.Panel);
+    }
+    EXPECT_EQ(prep.CountCaption->text(), "(30 labels per page)");
+    // A whole print from here, to PDF.
+    Script.FileAnswers.push_back(Dir.filePath("sheet.pdf"));
+    Script.DialogHandlers.push_back([](QDialog& w) {
+      dynamic_cast<TLabelPrinter&>(w).RunJob();
+      return QDialog::Accepted;
+    });
+    prep.PrintButtonClick();
+    return QDialog::Rejected;
+  });
+  Screen->mnuPrintClick();
+  EXPECT_TRUE(Script.Informations.isEmpty()) << Script.Informations.join("|").toStdString();
+  EXPECT_FALSE(QFile::exists(Folder.Path() + "QX1.TMP"));
+  EXPECT_TRUE(QFile::exists(Folder.Path() + "QX0.TMP")); // not ours
+  EXPECT_FLOAT_EQ(Screen->LabelPanel->Scale(), 1.2f);
+  EXPECT_EQ(PdfPageCount(Dir.filePath("sheet.pdf")), 1);
+}
+
+TEST_F(PrintCommandTest, AnyFailureShowsOneMessageAndStillDeletesTheScratchFile) {
+  Script.DialogHandlers.push_back([](QDialog&) -> int { throw std::runtime_error("driver"); });
+  Screen->mnuPrintClick();
+  EXPECT_EQ(Script.Informations,
+            QStringList({"An error was encountered trying Print/Preview.\r (possibly Printer "
+                         "Driver related)"}));
+  EXPECT_TRUE(QDir(Folder.Path()).entryList({"QX*.TMP"}, QDir::Files).isEmpty());
+}
+
+} // namespace
