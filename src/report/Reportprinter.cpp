@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <sys/stat.h>
 #include <cstdio>
 
 namespace {
@@ -194,7 +195,11 @@ void TReportPrinter::EndDocument() {
   CloseJob();
   try {
     if (!TargetFile.isEmpty()) {
-      // Replace the user's file only with a complete document.
+      // Replace the user's file only with a complete document, readable as
+      // any new file of the user's would be (temporary files are private).
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::chmod(QFile::encodeName(TempFile).constData(), 0666 & ~mask);
       if (std::rename(QFile::encodeName(TempFile).constData(),
                       QFile::encodeName(TargetFile).constData()) != 0)
         throw EQXError(

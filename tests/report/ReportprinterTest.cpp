@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -104,6 +105,8 @@ TEST_F(ReportPrinterTest, PdfTextLandsAtItsInchesAndShapesStayVector) {
     EXPECT_EQ(printer.OutputFileName(), file);
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_TRUE(LeftOvers().filter(QStringLiteral(".tagora")).isEmpty()); // no temporary file
+    // Readable like any other new file of the user's, not private like a temporary one.
+    EXPECT_TRUE(QFileInfo(file).permissions() & QFileDevice::ReadGroup);
 
     const QSizeF size = PdfPageSize(file);
     EXPECT_NEAR(size.width(), c.Points.width(), 1);
