@@ -393,9 +393,10 @@ void TQXMainScreen::SetButtons() {
 bool TQXMainScreen::CheckSaveNeeded() {
   if (!ChangesMade || !AskQuestion(QStringLiteral("Save changes?"), QStringLiteral("Save")))
     return true;
+  // A design the user wanted saved is never dropped unsaved: a cancelled or
+  // failed save stops the command that asked.
   if (FileName.isEmpty()) {
     if (!SaveAs()) return false;
-    SetChangesMade(false);
   } else {
     if (!SaveLabelFile(FileName)) return false;
     ChangesMade = false;
@@ -771,10 +772,11 @@ bool TQXMainScreen::SaveAs() {
   options.OverwritePrompt = true;
   options.FileName =
       FileName.isEmpty() ? SuggestSaveAsName(ProgramFolder()) : QFileInfo(FileName).fileName();
-  bool ok = true;
+  bool saved = false;
   if (const auto name = Dialogs().SaveFile(options)) {
     Settings().FileSaveLastPath = QFileInfo(*name).absolutePath() + QLatin1Char('/');
     if (SaveLabelFile(*name)) {
+      saved = true;
       FileName = *name;
       SetChangesMade(false);
       RecentFiles->Add(FileName);
@@ -784,12 +786,10 @@ bool TQXMainScreen::SaveAs() {
       } catch (const std::exception&) {
         // The file is saved; only the recent-file list is not.
       }
-    } else {
-      ok = false;
     }
   }
   SetButtons();
-  return ok;
+  return saved;
 }
 
 void TQXMainScreen::SaveButtonClick() {

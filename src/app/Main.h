@@ -83,8 +83,8 @@ public:
 
   void SetChangesMade(bool flag);
   void SetButtons();
-  // Offers to save unsaved changes; the caller goes on whatever the answer,
-  // unless saving failed (false): then the design must be kept.
+  // Offers to save unsaved changes. False when the user chose to save and the
+  // save was cancelled or failed: the caller must then keep the design.
   bool CheckSaveNeeded();
   void SetTemplateCaption();
   void SetDefaultFontCaption();
@@ -146,7 +146,7 @@ private:
   void ApplyLayoutChange(bool artWasDown);
   bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
-  // Save As; false only when the chosen file could not be written.
+  // Save As; true when the design was written (false when cancelled or failed).
   bool SaveAs();
 
   QWidget* PanelHolder = nullptr;
