@@ -442,8 +442,6 @@ void TBaseReport::StretchDraw(const QRect& deviceRect, const QRectF& source,
   p.translate(QPointF(deviceRect.topLeft()));
   p.scale(deviceRect.width() / source.width(), deviceRect.height() / source.height());
   p.translate(-source.topLeft());
-  p.setPen(QPen());
-  p.setBrush(Qt::NoBrush);
   p.setBackgroundMode(Qt::TransparentMode);
   draw(p);
   p.restore();

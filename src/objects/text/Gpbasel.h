@@ -138,7 +138,12 @@ protected:
 private:
   void UpdateShadowOffset();
   void UpdateHighlightOffset();
-  void DrawCopy(QPainter& painter, const TLRect& clip, QPoint at, qint32 color, const QFont& font);
+  // DrawTo without its save and restore: the painter keeps what the drawing
+  // set (the report's stretch restores it).
+  void DrawContent(QPainter& painter);
+  // One copy of the caption; restore: leave the painter as it was.
+  void DrawCopy(QPainter& painter, const TLRect& clip, QPoint at, qint32 color, const QFont& font,
+                bool restore);
   // The caption shaped in font for a device of that resolution, made afresh
   // only when one of them changes.
   const QTextLayout& CaptionLayout(const QFont& font, const QPaintDevice* device);
