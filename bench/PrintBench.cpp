@@ -6,6 +6,7 @@
 //
 //   print_bench                 1, 100 and 1000 sheets, a summary
 //   print_bench --sheets N      one run, one result line
+//   print_bench --sheets N --output FILE   the same, keeping the PDF
 
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
@@ -41,7 +42,7 @@ void FillDesign(TGBasePanel& panel, QObject* owner) {
   counter->SetStartingnumber(1);
 }
 
-int RunOnce(int sheets) {
+int RunOnce(int sheets, const QString& output) {
   QTemporaryDir dir;
   SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});
   TReportPrinter printer;
@@ -54,7 +55,7 @@ int RunOnce(int sheets) {
   std::vector<qint64> sheetEnd; // ms at the end of each sheet
   QElapsedTimer timer;
   TBatchPrintOptions options;
-  options.Output = dir.filePath(QStringLiteral("bench.pdf"));
+  options.Output = output.isEmpty() ? dir.filePath(QStringLiteral("bench.pdf")) : output;
   options.Sheets = sheets;
   options.Nudges = false;
   options.OnSheet = [&](int, int) { sheetEnd.push_back(timer.elapsed()); };
@@ -83,7 +84,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() >= 3 && args[1] == QLatin1String("--sheets")) return RunOnce(args[2].toInt());
+  if (args.size() >= 3 && args[1] == QLatin1String("--sheets"))
+    return RunOnce(args[2].toInt(),
+                   args.size() >= 5 && args[3] == QLatin1String("--output") ? args[4] : QString());
 
   std::printf("%8s %10s %10s %10s %12s %12s %10s\n", "sheets", "time s", "sheets/s", "peak MB",
               "first 100 s", "last 100 s", "PDF KB");

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -60,6 +61,12 @@ void TLabelPrinter::PrintLabels(TBaseReport& report) {
   geometry.HorizontalGap = HorizontalGap;
   geometry.VerticalGap = VerticalGap;
 
+  // The status window is repainted and events are handled at most every
+  // StatusInterval ms (and after the last label): both cost more than a label.
+  constexpr qint64 StatusInterval = 50;
+  QElapsedTimer sinceStatus;
+  sinceStatus.start();
+  int lastIndex = -1, lastPage = 0;
   int p = 0, r = 0, c = -1;
   while (!StopFlag) {
     ++c;
@@ -86,11 +93,22 @@ void TLabelPrinter::PrintLabels(TBaseReport& report) {
       Panel->NextLabelAll();
     }
 
-    report.StatusFormat = QStringLiteral("Printed label %1 on page %2").arg(index + 1).arg(p + 1);
-    report.RefreshStatus();
+    lastIndex = int(index + 1);
+    lastPage = p + 1;
+    if (sinceStatus.elapsed() >= StatusInterval) {
+      ShowPrinted(report, lastIndex, lastPage);
+      sinceStatus.restart();
+      lastIndex = -1;
+    }
     if (OnLabelPrinted) OnLabelPrinted(int(index + 1), p + 1);
-    QCoreApplication::processEvents();
   }
+  if (lastIndex > 0) ShowPrinted(report, lastIndex, lastPage);
+}
+
+void TLabelPrinter::ShowPrinted(TBaseReport& report, int label, int page) {
+  report.StatusFormat = QStringLiteral("Printed label %1 on page %2").arg(label).arg(page);
+  report.RefreshStatus();
+  QCoreApplication::processEvents();
 }
 
 void TLabelPrinter::RunJob() {

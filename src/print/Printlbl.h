@@ -65,6 +65,9 @@ protected:
   void reject() override;
 
 private:
+  // Shows "Printed label <label> on page <page>" and handles pending events.
+  void ShowPrinted(TBaseReport& report, int label, int page);
+
   bool Started = false;
   bool Ran = false;
   bool Failed = false;

@@ -434,6 +434,24 @@ void TBaseReport::StretchDraw(double x1, double y1, double x2, double y2, const 
   StretchDraw(DeviceRect(x1, y1, x2, y2), picture);
 }
 
+void TBaseReport::StretchDraw(const QRect& deviceRect, const QRectF& source,
+                              const std::function<void(QPainter&)>& draw) {
+  if (!Drawing() || source.width() <= 0 || source.height() <= 0 || deviceRect.isEmpty()) return;
+  QPainter& p = *Painter;
+  p.save();
+  p.translate(QPointF(deviceRect.topLeft()));
+  p.scale(deviceRect.width() / source.width(), deviceRect.height() / source.height());
+  p.translate(-source.topLeft());
+  p.setBackgroundMode(Qt::TransparentMode);
+  draw(p);
+  p.restore();
+}
+
+void TBaseReport::StretchDraw(double x1, double y1, double x2, double y2, const QRectF& source,
+                              const std::function<void(QPainter&)>& draw) {
+  StretchDraw(DeviceRect(x1, y1, x2, y2), source, draw);
+}
+
 void TBaseReport::StretchDraw(const QRect& deviceRect, const QImage& image) {
   if (!Drawing() || image.isNull() || deviceRect.isEmpty()) return;
   Painter->drawImage(QRectF(deviceRect), image);

@@ -159,6 +159,16 @@ public:
   void StretchDraw(const QRect& deviceRect, const QPicture& picture);
   void StretchDraw(double x1, double y1, double x2, double y2, const QPicture& picture);
   void StretchDraw(const QRect& deviceRect, const QImage& image);
+  // Calls draw with the painter mapping source (the drawer's own pixels) onto
+  // deviceRect, as StretchDraw maps a picture's bounding rectangle: an object
+  // draws straight onto the page instead of recording a picture to replay.
+  // The drawer sets the pen, brush and font it draws with (the report's own
+  // are left in place, the background is transparent); the painter is
+  // restored afterwards.
+  void StretchDraw(const QRect& deviceRect, const QRectF& source,
+                   const std::function<void(QPainter&)>& draw);
+  void StretchDraw(double x1, double y1, double x2, double y2, const QRectF& source,
+                   const std::function<void(QPainter&)>& draw);
   void PrintBitmapRect(double x1, double y1, double x2, double y2, const QImage& bitmap);
 
 protected:

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -235,6 +236,62 @@ TEST(TextLabelPrintTest, PrintsAtTheLabelOffsetInInches) {
   EXPECT_NEAR(printed.height(), onScreen.height() * k, 2 * k);
   EXPECT_NEAR(printed.left(), onScreen.left() * k, 2 * k);
 }
+
+// A label keeps its shaped caption between drawings: after a change it must
+// draw exactly as a label made with the new settings.
+struct TRedrawCase {
+  const char* Name;
+  std::function<void(TGBaseLabel&)> Change;
+};
+
+class TTextRedrawTest : public ::testing::TestWithParam<TRedrawCase> {};
+
+TEST_P(TTextRedrawTest, DrawsAsAFreshLabelAfterTheChange) {
+  TGBaseLabel used, fresh;
+  for (TGBaseLabel* l : {&used, &fresh}) {
+    l->resize(200, 40);
+    l->SetCaption("Kiel 24103");
+  }
+  const QImage original = RenderLabel(used);
+  for (TGBaseLabel* l : {&used, &fresh}) {
+    GetParam().Change(*l);
+    l->resize(200, 40); // the same bounds to lay out from
+  }
+  const QImage before = RenderLabel(fresh);
+  EXPECT_NE(before, original);
+  EXPECT_EQ(RenderLabel(used), before);
+  // Drawn on a device of another resolution, then back on screen.
+  QImage printed(600, 300, QImage::Format_RGB32);
+  printed.setDotsPerMeterX(11811); // 300 dpi
+  printed.setDotsPerMeterY(11811);
+  QPainter p(&printed);
+  used.DrawTo(p);
+  p.end();
+  EXPECT_EQ(RenderLabel(used), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TTextRedrawTest,
+    ::testing::Values(TRedrawCase{"Caption", [](TGBaseLabel& l) { l.SetCaption("Lübeck 23552"); }},
+                      TRedrawCase{"FontSize",
+                                  [](TGBaseLabel& l) {
+                                    TGFont f = l.Font();
+                                    f.SetSize(16);
+                                    l.SetFont(f);
+                                  }},
+                      TRedrawCase{"FontStyle",
+                                  [](TGBaseLabel& l) {
+                                    TGFont f = l.Font();
+                                    f.Style = fsBold | fsItalic;
+                                    l.SetFont(f);
+                                  }},
+                      TRedrawCase{"FontName",
+                                  [](TGBaseLabel& l) {
+                                    TGFont f = l.Font();
+                                    f.Name = QStringLiteral("Courier New");
+                                    l.SetFont(f);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // ------------------------------------------------------------ on the panel
 

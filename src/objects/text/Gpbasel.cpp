@@ -1,7 +1,5 @@
 #include "objects/text/Gpbasel.h"
 
-#include "design/Gbasepnl.h"
-
 #include "design/Gpenbrush.h"
 #include "document/Published.h"
 #include "objects/text/Gf3d.h"
@@ -12,6 +10,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -68,6 +68,8 @@ TTextMetrics TextMetricsOf(const QFont& font) {
 TGBaseLabel::TGBaseLabel(QObject* owner) : TGGraphicControl(owner) {
   resize(142, 33);
 }
+
+TGBaseLabel::~TGBaseLabel() = default;
 
 const TPublishedClass& TGBaseLabel::StaticClass() {
   using T = TGBaseLabel;
@@ -331,39 +333,70 @@ void TGBaseLabel::CalcLayout() {
   FNeedsLayout = false;
 }
 
+const QTextLayout& TGBaseLabel::CaptionLayout(const QFont& font, const QPaintDevice* device) {
+  const int dpi = device ? device->logicalDpiY() : 0;
+  if (!FCaptionLayout || FCaptionLayout->text() != FCaption || FCaptionFont != font ||
+      FCaptionDpi != dpi) {
+    FCaptionLayout = std::make_unique<QTextLayout>(FCaption, font, device);
+    // One line, left to right, as QPainter::drawText lays out a caption.
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    FCaptionLayout->setTextOption(option);
+    FCaptionLayout->setCacheEnabled(true); // keeps the shaped glyphs
+    FCaptionLayout->beginLayout();
+    QTextLine line = FCaptionLayout->createLine();
+    if (line.isValid()) line.setLineWidth(1);
+    FCaptionLayout->endLayout();
+    FCaptionFont = font;
+    FCaptionDpi = dpi;
+  }
+  return *FCaptionLayout;
+}
+
 void TGBaseLabel::DrawCopy(QPainter& p, const TLRect& clip, QPoint at, qint32 color,
-                           const QFont& font, int ascent) {
-  p.save();
-  p.setClipRect(clip.ToQRect(), Qt::IntersectClip);
+                           const QFont& font, bool restore) {
+  // Saving and restoring only when more follows keeps a printed page free of
+  // needless graphics state changes.
+  if (restore) p.save();
   p.setFont(font);
   p.setPen(ColorFromValue(color));
   p.setBrush(Qt::NoBrush);
-  p.translate(at);
-  if (FAngle != 0) p.rotate(-FAngle); // counter-clockwise on screen
-  // The text's cell starts at the reference point (top-left alignment).
-  p.drawText(0, ascent, FCaption);
-  p.restore();
+  QTransform turn;
+  turn.translate(at.x(), at.y());
+  if (FAngle != 0) turn.rotate(-FAngle); // counter-clockwise on screen
+  p.setTransform(turn, true);
+  // The clip in the turned units: one change of the painter's transform.
+  p.setClipRect(turn.inverted().mapRect(QRectF(clip.ToQRect())), Qt::IntersectClip);
+  // The text's cell starts at the reference point (top-left alignment). The
+  // shaped caption is kept while caption, font and resolution stay the same.
+  CaptionLayout(font, p.device()).draw(&p, QPointF(0, 0));
+  if (restore) p.restore();
 }
 
 void TGBaseLabel::DrawTo(QPainter& p) {
+  p.save();
+  DrawContent(p);
+  p.restore();
+}
+
+void TGBaseLabel::DrawContent(QPainter& p) {
   if (FNeedsLayout) CalcLayout();
   const int W = width(), H = height();
-  p.save();
   if (!FTransparent) p.fillRect(QRect(0, 0, W, H), ColorFromValue(FBackColor));
   const QFont font = CanvasFont();
-  const int ascent = QFontMetrics(font).ascent();
   if (FDepthShadow > 0 && FDirectionShadow != sdNone)
-    DrawCopy(p, FLayout.ShadowRect, FLayout.ShadowPoint, FColorShadow, font, ascent);
+    DrawCopy(p, FLayout.ShadowRect, FLayout.ShadowPoint, FColorShadow, font, true);
   if (FDepthHighlight > 0 && FDirectionHighlight != hdNone)
-    DrawCopy(p, FLayout.HighlightRect, FLayout.HighlightPoint, FColorHighlight, font, ascent);
-  DrawCopy(p, FLayout.MainRect, FLayout.MainPoint, FFont.Color, font, ascent);
-  if (FBorderStyle == bsSingle) {
+    DrawCopy(p, FLayout.HighlightRect, FLayout.HighlightPoint, FColorHighlight, font, true);
+  const bool border = FBorderStyle == bsSingle;
+  DrawCopy(p, FLayout.MainRect, FLayout.MainPoint, FFont.Color, font, border);
+  if (border) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(0, 0, W - 1, H - 1));
   }
-  p.restore();
 }
 
 void TGBaseLabel::Paint(QPainter& p) {
@@ -383,22 +416,11 @@ QPicture TGBaseLabel::CreateMetafile() {
 }
 
 void TGBaseLabel::PrintTo(TBaseReport& report, double x, double y) {
-  const TGBasePanel* panel = Panel();
-  const bool keep = panel && panel->Printing();
-  if (!keep || !FPrintPictureValid || FPrintCaption != FCaption || FPrintSize != size()) {
-    FPrintPicture = CreateMetafile();
-    FPrintCaption = FCaption;
-    FPrintSize = size();
-    FPrintPictureValid = keep;
-  }
+  if (FNeedsLayout) CalcLayout(); // the drawing has the laid-out size
   const double P = ScreenPixelsPerInch();
   report.StretchDraw(x + Left() / P, y + Top() / P, x + (Left() + Width()) / P,
-                     y + (Top() + Height()) / P, FPrintPicture);
-}
-
-void TGBaseLabel::StartPrintRun() {
-  FPrintPictureValid = false;
-  FPrintPicture = QPicture();
+                     y + (Top() + Height()) / P, QRectF(0, 0, width(), height()),
+                     [this](QPainter& p) { DrawContent(p); });
 }
 
 void TGBaseLabel::CheckBoundsChanged() {

@@ -6,6 +6,9 @@
 #include <QPicture>
 #include <QPoint>
 #include <QRect>
+#include <memory>
+
+class QTextLayout;
 
 enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
 enum THighlightDirection : int { hdNone, hdright, hdLeft, hdUpRight, hdUpLeft, hdUp };
@@ -44,6 +47,7 @@ class TGBaseLabel : public TGGraphicControl {
   Q_OBJECT
 public:
   explicit TGBaseLabel(QObject* owner = nullptr);
+  ~TGBaseLabel() override;
   static const TPublishedClass& StaticClass();
 
   TAlignment Alignment() const { return FAlignment; }
@@ -95,12 +99,9 @@ public:
   void Paint(QPainter& painter) override;
   // The label recorded as a picture whose bounding rectangle is (0, 0, W, H).
   QPicture CreateMetafile();
-  // While the panel prints, the recording is made once and replayed until the
-  // caption (a counter's number) or the size changes: nothing else about a
-  // label can change during a print run.
+  // Draws the label straight onto the report, stretched into its place as
+  // its recording would be.
   void PrintTo(TBaseReport& report, double x, double y) override;
-  // Drops the kept recording.
-  void StartPrintRun() override;
   void CheckBoundsChanged() override;
   void ApplyFont(const QFont& font) override;
   // The font dialog preset to Font; on OK the label takes the font.
@@ -137,8 +138,15 @@ protected:
 private:
   void UpdateShadowOffset();
   void UpdateHighlightOffset();
+  // DrawTo without its save and restore: the painter keeps what the drawing
+  // set (the report's stretch restores it).
+  void DrawContent(QPainter& painter);
+  // One copy of the caption; restore: leave the painter as it was.
   void DrawCopy(QPainter& painter, const TLRect& clip, QPoint at, qint32 color, const QFont& font,
-                int ascent);
+                bool restore);
+  // The caption shaped in font for a device of that resolution, made afresh
+  // only when one of them changes.
+  const QTextLayout& CaptionLayout(const QFont& font, const QPaintDevice* device);
 
   TAlignment FAlignment = taLeftJustify;
   int FDepthHighlight = 0;
@@ -159,9 +167,7 @@ private:
   TTextLayout FLayout;
   bool FNeedsLayout = true;
 
-  // The recording PrintTo replays during a print run, and what it shows.
-  QPicture FPrintPicture;
-  QString FPrintCaption;
-  QSize FPrintSize;
-  bool FPrintPictureValid = false;
+  std::unique_ptr<QTextLayout> FCaptionLayout;
+  QFont FCaptionFont;
+  int FCaptionDpi = 0;
 };

@@ -87,7 +87,6 @@ void TGCounterLabel::Paint(QPainter& painter) {
 }
 
 void TGCounterLabel::StartPrintRun() {
-  TGBaseLabel::StartPrintRun();
   FCurrentNumber = FStartingnumber;
   FRepeatCounter = 0;
   UpdateCaption();
