@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The toolbar's pictures, drawn in code so they stay sharp at any scale.
+// The toolbar's pictures: SVG resources rendered for 1x and 2x screens.
 enum TToolIcon {
   tiPointer,
   tiText,
