@@ -78,6 +78,13 @@ void TGGraphicControl::EndLoading() {
 }
 
 void TGGraphicControl::SetBounds(int left, int top, int w, int h) {
+  // Bounds from a file can be anything: keep them where widget geometry (and
+  // the arithmetic on it) stays defined. Far beyond any label either way.
+  constexpr int Limit = 1 << 22;
+  left = qBound(-Limit, left, Limit);
+  top = qBound(-Limit, top, Limit);
+  w = qBound(0, w, Limit);
+  h = qBound(0, h, Limit);
   if (left == x() && top == y() && w == width() && h == height()) return;
   setGeometry(left, top, w, h);
   if (!FLoading) CheckBoundsChanged();

@@ -56,6 +56,8 @@ void TPen::SetStyle(TPenStyle value) {
 }
 
 void TPen::SetWidth(int value) {
+  // A width from a file may be anything; no figure needs more than this.
+  value = qBound(0, value, MaxWidth);
   if (value == FWidth) return;
   FWidth = value;
   Changed();

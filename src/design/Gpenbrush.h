@@ -39,8 +39,9 @@ public:
   void SetMode(TPenMode value);
   TPenStyle Style() const { return FStyle; }
   void SetStyle(TPenStyle value);
+  static constexpr int MaxWidth = 1000;
   int Width() const { return FWidth; }
-  void SetWidth(int value);
+  void SetWidth(int value); // kept within 0 .. MaxWidth
   void Assign(const TPen& other);
 
   // A Qt pen of this colour and style with the given width.

@@ -14,7 +14,9 @@ const TPublishedClass& TGFont::StaticClass() {
           .Integer("Charset", &F::Charset, [](F& f, int v) { f.Charset = v; })
           .Default(1)
           .Color("Color", &F::Color, [](F& f, qint32 v) { f.Color = v; })
-          .Integer("Height", &F::Height, [](F& f, int v) { f.Height = v; })
+          // Font heights from a file are kept to what a font can have.
+          .Integer("Height", &F::Height,
+                   [](F& f, int v) { f.Height = qBound(-F::MaxHeight, v, F::MaxHeight); })
           .Text("Name", &F::Name, [](F& f, const QString& v) { f.Name = v; })
           .Enum("Pitch", {"fpDefault", "fpVariable", "fpFixed"}, &F::Pitch,
                 [](F& f, TFontPitch v) { f.Pitch = v; })

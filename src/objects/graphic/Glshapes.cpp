@@ -42,6 +42,7 @@ void TGLabelShapes::SetTransparent(bool value) {
 }
 
 void TGLabelShapes::SetRoundPerc(int value) {
+  value = qBound(0, value, 100); // a percentage, whatever a file says
   if (value == FRoundPerc) return;
   FRoundPerc = value;
   update();
