@@ -481,11 +481,14 @@ void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, 
   const float oldScale = LabelPanel->Scale();
   if (oldScale != 1.0f) LabelPanel->SetScale(1.0f);
   const int ppi = ScreenPixelsPerInch();
-  const int newHeight = RoundHalfEven(ppi * height);
-  const int newWidth = RoundHalfEven(ppi * width);
+  // A layout read from a file may hold any numbers: the panel stays between
+  // one pixel and the largest label there is.
+  const int largest = TLabelLayout::MaxLabelInches * ppi;
+  const int newHeight = qBound(1, RoundHalfEven(ppi * height), largest);
+  const int newWidth = qBound(1, RoundHalfEven(ppi * width), largest);
   if (newHeight != LabelPanel->height() || newWidth != LabelPanel->width() || shape != AppliedShape) {
     if (const auto s = ShapeFromCode(shape)) LabelPanel->SetShape(*s);
-    LabelPanel->resize(qMax(1, newWidth), qMax(1, newHeight));
+    LabelPanel->resize(newWidth, newHeight);
     FitPanelHolder();
   }
   AppliedShape = shape;

@@ -39,7 +39,9 @@ struct TLabelLayout {
 
   // Cuts every string field to its width.
   void CutStrings();
-  int LabelsPerPage() const { return Across * Down; }
+  qint64 LabelsPerPage() const { return qint64(Across) * Down; }
+  // No label stock is larger than this; sizes beyond it come from damaged data.
+  static constexpr int MaxLabelInches = 100;
   bool operator==(const TLabelLayout&) const = default;
 };
 

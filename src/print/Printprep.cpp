@@ -1,5 +1,8 @@
 #include "print/Printprep.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "objects/Gqxpanel32.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
@@ -45,9 +48,14 @@ private:
   TLabelPrintPrep* Prep;
 };
 
+// Thumbnail lengths are truncated toward zero and kept where widget geometry
+// can hold them: a damaged layout may hold any numbers.
+constexpr int ThumbLimit = 1 << 20;
 int Trunc(double v) {
-  return static_cast<int>(v);
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(v), double(-ThumbLimit), double(ThumbLimit)));
 }
+int Bounded(qint64 v) { return int(std::clamp<qint64>(v, -ThumbLimit, ThumbLimit)); }
 } // namespace
 
 TLabelPrintPrep::TLabelPrintPrep(TReportPrinter* printer, QWidget* parent)
@@ -158,12 +166,12 @@ void TLabelPrintPrep::DetermineRectangles() {
   Rects.assign(Selected.size(), QRect());
   for (size_t i = 0; i < Selected.size(); ++i) {
     const int r = int(i / size_t(Across)), c = int(i % size_t(Across));
-    int left = Trunc(LeftMargin * s) + c * Trunc(HorizontalPitch * s) + 10;
+    qint64 left = Trunc(LeftMargin * s) + qint64(c) * Trunc(HorizontalPitch * s) + 10;
     if (c + 1 > Across / 2 && HorizontalGap > 0) left += Trunc(HorizontalGap * s);
-    int top = Trunc(TopMargin * s) + r * Trunc(VerticalPitch * s) + 10;
+    qint64 top = Trunc(TopMargin * s) + qint64(r) * Trunc(VerticalPitch * s) + 10;
     if (r + 1 > Down / 2 && VerticalGap > 0) top += Trunc(VerticalGap * s);
     // Right and bottom exclusive.
-    Rects[i] = QRect(left, top, Trunc(LabelWidth * s), Trunc(LabelHeight * s));
+    Rects[i] = QRect(Bounded(left), Bounded(top), Trunc(LabelWidth * s), Trunc(LabelHeight * s));
   }
 }
 

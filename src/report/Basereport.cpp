@@ -1,5 +1,7 @@
 #include "report/Basereport.h"
 
+#include "platform/Rounding.h"
+
 #include "platform/Dialogs.h"
 
 #include <QFontMetricsF>
@@ -7,15 +9,11 @@
 #include <QPaintEngine>
 #include <cmath>
 
-int RoundEven(double value) {
-  return static_cast<int>(std::nearbyint(value));
-}
-
 int PenWidthPixels(int width, int dpi) {
   if (width >= 0) return std::max(width, 1);
   // -w hundredths of an inch; the scale and zoom percentages are both 100.
   const double pixels = -static_cast<double>(width) * dpi * 100.0 * 100.0 * 1e-6;
-  return std::max(RoundEven(pixels), 1);
+  return std::max(RoundHalfEven(pixels), 1);
 }
 
 QPageSize PaperFromNumber(int number) {
@@ -156,12 +154,21 @@ double TBaseReport::DeviceFontScale() const {
   return double(Dpi[1]) / Painter->device()->logicalDpiY();
 }
 
+namespace {
+// Device coordinates far beyond any page: inches from damaged data end up
+// here instead of overflowing the arithmetic of rectangles.
+constexpr int DeviceLimit = 1 << 24;
+int DeviceCoordinate(double pixels) {
+  return qBound(-DeviceLimit, RoundHalfEven(pixels), DeviceLimit);
+}
+} // namespace
+
 int TBaseReport::XD(double x) const {
-  return RoundEven((x - Offset[0]) * Dpi[0]);
+  return DeviceCoordinate((x - Offset[0]) * Dpi[0]);
 }
 
 int TBaseReport::YD(double y) const {
-  return RoundEven((y - Offset[1]) * Dpi[1]);
+  return DeviceCoordinate((y - Offset[1]) * Dpi[1]);
 }
 
 QRect TBaseReport::DeviceRect(double x1, double y1, double x2, double y2) const {
@@ -220,8 +227,8 @@ QFont MakeFont(const QString& family, double points, TFontStyles styles) {
 double TBaseReport::LineHeight() const {
   // Measured at this report's own resolution, whatever device records it.
   QImage probe(1, 1, QImage::Format_Mono);
-  probe.setDotsPerMeterX(RoundEven(Dpi[0] / 0.0254));
-  probe.setDotsPerMeterY(RoundEven(Dpi[1] / 0.0254));
+  probe.setDotsPerMeterX(RoundHalfEven(Dpi[0] / 0.0254));
+  probe.setDotsPerMeterY(RoundHalfEven(Dpi[1] / 0.0254));
   const QFontMetricsF fm(QFont(MakeFont(FontFamily, FontPoints, FontStyleSet), &probe));
   return fm.lineSpacing() / Dpi[1];
 }

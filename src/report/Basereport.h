@@ -29,10 +29,6 @@ using TFontStyles = int; // a combination of TFontStyle flags
 
 using TReportEvent = std::function<void(TBaseReport&)>;
 
-// Rounds halves to the even neighbour (the rounding of device coordinates and
-// pen widths).
-int RoundEven(double value);
-
 // Device pixels of a pen width: a positive width is taken as device pixels, a
 // negative width -w as w hundredths of an inch at the given resolution; never
 // below one pixel.

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -205,6 +207,37 @@ TEST_F(FileCommandsTest, CancellingTheSaveAfterYesKeepsTheDesign) {
   EXPECT_EQ(Script.FileRequests.size(), 1u) << "only the save dialog; no open dialog follows";
   EXPECT_EQ(W->LabelPanel->LabelObjects().size(), 1);
   EXPECT_TRUE(W->ChangesMade);
+}
+
+} // namespace
+
+namespace {
+
+// A file's layout can hold any numbers: opening it must neither crash nor
+// build a panel no screen could show.
+TEST_F(FileCommandsTest, AbsurdLayoutInAFileOpensSafely) {
+  struct TCase {
+    double Height, Width;
+  } cases[] = {{1e6, 1e6}, {-5, -5}, {std::nan(""), 2.0}, {1e300, 1e-300}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Height);
+    TLabelLayout layout = DefaultLabelLayout();
+    layout.LabelHeight = c.Height;
+    layout.LabelWidth = c.Width;
+    layout.Across = INT_MAX;
+    layout.Down = INT_MIN;
+    const QString name = File("absurd.qx");
+    {
+      TGTagoraPanel32 empty;
+      TGLabelObjectFiler().WriteLabelFile(&empty, name, layout);
+    }
+    W->OpenLabelFile(name);
+    W->LabelPanel->grab(); // paints
+    EXPECT_GE(W->LabelPanel->width(), 1);
+    EXPECT_GE(W->LabelPanel->height(), 1);
+    EXPECT_LE(W->LabelPanel->width(), 100 * 96);
+    EXPECT_LE(W->LabelPanel->height(), 100 * 96);
+  }
 }
 
 } // namespace

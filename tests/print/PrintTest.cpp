@@ -317,3 +317,26 @@ TEST_F(PrintTest, PrinterChoiceAndPageCountReset) {
 }
 
 } // namespace
+
+namespace {
+
+// A layout read from a damaged file may hold any numbers: the thumbnail and a
+// print must still be computed without overflow.
+TEST_F(PrintTest, AbsurdLengthsNeitherOverflowNorHang) {
+  for (const double length : {1e300, -1e300, std::nan(""), 3e9}) {
+    SCOPED_TRACE(length);
+    TLabelLayout l = DefaultLabelLayout();
+    l.LabelWidth = l.HorizontalPitch = l.LeftMargin = length;
+    l.LabelHeight = l.VerticalPitch = l.TopMargin = length;
+    l.PageWidth = l.PageHeight = length;
+    SetLayout(l);
+    QImage sheet(300, 300, QImage::Format_RGB32);
+    QPainter p(&sheet);
+    Prep->PaintSheet(p);
+    p.end();
+    PrintPdf();
+    EXPECT_FALSE(Status.isEmpty());
+  }
+}
+
+} // namespace
