@@ -49,17 +49,7 @@ void TLabelPrinter::BeforePrintLabels(TBaseReport& report) {
 
 void TLabelPrinter::PrintLabels(TBaseReport& report) {
   if (!PrintFlag) PageCount = 1;
-  // Margins, pitches and gaps as a layout, so that the position rule is the
-  // one the rest of the program uses.
-  TLabelLayout geometry;
-  geometry.Across = Across;
-  geometry.Down = Down;
-  geometry.TopMargin = TopMargin;
-  geometry.LeftMargin = LeftMargin;
-  geometry.HorizontalPitch = HorizontalPitch;
-  geometry.VerticalPitch = VerticalPitch;
-  geometry.HorizontalGap = HorizontalGap;
-  geometry.VerticalGap = VerticalGap;
+  const int Across = Geometry.Across, Down = Geometry.Down;
 
   // The status window is repainted and events are handled at most every
   // StatusInterval ms (and after the last label): both cost more than a label.
@@ -84,7 +74,7 @@ void TLabelPrinter::PrintLabels(TBaseReport& report) {
     const qint64 index = qint64(r) * Across + c;
     if (index < 0 || index >= qint64(Selected.size()) || !Selected[size_t(index)]) continue;
 
-    const QPointF at = LabelPosition(geometry, r, c);
+    const QPointF at = LabelPosition(Geometry, r, c);
     report.SetBrush(Qt::black, Qt::NoBrush);
     report.SetPen(Qt::black, Qt::SolidLine, -1, pmCopy);
     report.SetFont(QStringLiteral("Arial"), 8);
@@ -114,8 +104,6 @@ void TLabelPrinter::ShowPrinted(TBaseReport& report, int label, int page) {
 void TLabelPrinter::RunJob() {
   if (Started) return;
   Started = true;
-  HalfAcross = Across / 2;
-  HalfDown = Down / 2;
   setWindowTitle(PrintFlag ? QStringLiteral("Print Status ") : QStringLiteral("Preview Status"));
   CancelButton->setText(PrintFlag ? QStringLiteral("Cancel") : QStringLiteral("Stop"));
   if (!Report) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Layout.h"
+
 // The label printer: the status window that runs one print or preview job,
 // laying the one label design into every selected position of every sheet
 // through the report engine and reporting progress and the outcome.
@@ -26,13 +28,9 @@ public:
   bool PrintFlag = true;         // false: preview
   bool StopFlag = false;         // set by "Stop" during a preview
   int PageCount = 1;             // sheets; forced to 1 for a preview
-  double LabelHeight = 0, LabelWidth = 0;
-  int Across = 0, Down = 0;
-  double TopMargin = 0, LeftMargin = 0;          // nudges included
-  double HorizontalPitch = 0, VerticalPitch = 0; // nudges included
-  double HorizontalGap = 0, VerticalGap = 0;
+  // The sheet: margins and pitches with the fine-tuning nudges included.
+  TLabelLayout Geometry;
   std::vector<bool> Selected; // index row * Across + column; missing = not selected
-  int HalfAcross = 0, HalfDown = 0;
 
   // The report filer a preview records into (its stream is set by the caller).
   TReportFiler FilerReport;

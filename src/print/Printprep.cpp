@@ -264,16 +264,17 @@ void TLabelPrintPrep::DoPrint(bool print) {
   window.PrintFlag = print;
   window.Selected = Selected;
   window.PageCount = PagesToPrint();
-  window.LabelHeight = LabelHeight;
-  window.LabelWidth = LabelWidth;
-  window.Across = Across;
-  window.Down = Down;
-  window.TopMargin = double(TopMargin) + nudges.TopMarginNudge / 32.0;
-  window.LeftMargin = double(LeftMargin) + nudges.LeftMarginNudge / 32.0;
-  window.HorizontalPitch = double(HorizontalPitch) + nudges.HorizontalSpacing / 32.0;
-  window.VerticalPitch = double(VerticalPitch) + nudges.VerticalSpacing / 32.0;
-  window.HorizontalGap = HorizontalGap;
-  window.VerticalGap = VerticalGap;
+  TLabelLayout& g = window.Geometry;
+  g.LabelHeight = LabelHeight;
+  g.LabelWidth = LabelWidth;
+  g.Across = Across;
+  g.Down = Down;
+  g.TopMargin = double(TopMargin) + nudges.TopMarginNudge * NudgeStep;
+  g.LeftMargin = double(LeftMargin) + nudges.LeftMarginNudge * NudgeStep;
+  g.HorizontalPitch = double(HorizontalPitch) + nudges.HorizontalSpacing * NudgeStep;
+  g.VerticalPitch = double(VerticalPitch) + nudges.VerticalSpacing * NudgeStep;
+  g.HorizontalGap = HorizontalGap;
+  g.VerticalGap = VerticalGap;
 
   std::unique_ptr<QBuffer> stream;
   TBaseReport* report = nullptr;
