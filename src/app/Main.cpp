@@ -458,6 +458,7 @@ void TQXMainScreen::SavePreferences() {
   DefaultFontUnderline = font.underline();
 
   TIniFile ini(PreferencesFileName());
+  TIniFile::TUpdate update(ini); // all keys in one write of the file
   const TProgramSettings& s = Settings();
   ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), s.TopMarginNudge);
   ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), s.LeftMarginNudge);
@@ -473,6 +474,7 @@ void TQXMainScreen::SavePreferences() {
   ini.WriteBool(section, QStringLiteral("Italic"), DefaultFontItalic);
   ini.WriteBool(section, QStringLiteral("Underline"), DefaultFontUnderline);
   ini.WriteBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), mnushowHints->isChecked());
+  update.Commit();
 }
 
 void TQXMainScreen::LoadDefaultTemplateValues() { LabelLayout.Assign(DefaultLabelLayout()); }

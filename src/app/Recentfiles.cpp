@@ -33,12 +33,14 @@ void TRecentFiles::Load(const TIniFile& ini) {
 }
 
 void TRecentFiles::Save(TIniFile& ini) const {
+  TIniFile::TUpdate update(ini);
   for (int i = 0; i < MaxFiles; ++i) {
     if (i < FFiles.size())
       ini.WriteString(Section, Key(i), FFiles[i]);
     else
       ini.DeleteKey(Section, Key(i));
   }
+  update.Commit();
 }
 
 void TRecentFiles::RebuildMenu() {

@@ -83,8 +83,7 @@ int FindKey(const QStringList& lines, const TSectionRange& range, const QString&
   return -1;
 }
 
-std::optional<QString> Lookup(const QString& path, const QString& section, const QString& key) {
-  const QStringList lines = LoadLines(path);
+std::optional<QString> Lookup(const QStringList& lines, const QString& section, const QString& key) {
   const TSectionRange range = FindSection(lines, section);
   if (range.Header < 0) return std::nullopt;
   const int at = FindKey(lines, range, key);
@@ -98,8 +97,28 @@ std::optional<QString> Lookup(const QString& path, const QString& section, const
 
 TIniFile::TIniFile(QString fileName) : Path(std::move(fileName)) {}
 
+QStringList TIniFile::Lines() const { return Batch ? *Batch : LoadLines(Path); }
+
+void TIniFile::Store(const QStringList& lines) {
+  if (Batch)
+    *Batch = lines;
+  else
+    SaveLines(Path, lines);
+}
+
+void TIniFile::BeginUpdate() {
+  if (!Batch) Batch = LoadLines(Path);
+}
+
+void TIniFile::EndUpdate() {
+  if (!Batch) return;
+  const QStringList lines = std::move(*Batch);
+  Batch.reset();
+  SaveLines(Path, lines);
+}
+
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
-  const auto value = Lookup(Path, section, key);
+  const auto value = Lookup(Lines(), section, key);
   return (value ? *value : def).left(MaxStringLength);
 }
 
@@ -131,7 +150,7 @@ bool TIniFile::ParseInteger(const QString& text, int& value) {
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
-  const auto text = Lookup(Path, section, key);
+  const auto text = Lookup(Lines(), section, key);
   int value = def;
   if (!text || !ParseInteger(*text, value)) return def;
   return value;
@@ -142,11 +161,11 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
-  return Lookup(Path, section, key).has_value();
+  return Lookup(Lines(), section, key).has_value();
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const {
-  const QStringList lines = LoadLines(Path);
+  const QStringList lines = Lines();
   const TSectionRange range = FindSection(lines, section);
   QStringList keys;
   QString k, v;
@@ -156,7 +175,7 @@ QStringList TIniFile::ReadSection(const QString& section) const {
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
-  QStringList lines = LoadLines(Path);
+  QStringList lines = Lines();
   // A value is one line: line breaks would make the file unreadable.
   QString clean = value;
   clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -176,7 +195,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     while (insertAt > range.Header + 1 && lines[insertAt - 1].trimmed().isEmpty()) --insertAt;
     lines.insert(insertAt, entry);
   }
-  SaveLines(Path, lines);
+  Store(lines);
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -188,19 +207,19 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 }
 
 void TIniFile::DeleteKey(const QString& section, const QString& key) {
-  QStringList lines = LoadLines(Path);
+  QStringList lines = Lines();
   const TSectionRange range = FindSection(lines, section);
   if (range.Header < 0) return;
   const int at = FindKey(lines, range, key);
   if (at < 0) return;
   lines.removeAt(at);
-  SaveLines(Path, lines);
+  Store(lines);
 }
 
 void TIniFile::EraseSection(const QString& section) {
-  QStringList lines = LoadLines(Path);
+  QStringList lines = Lines();
   const TSectionRange range = FindSection(lines, section);
   if (range.Header < 0) return;
   lines.erase(lines.begin() + range.Header, lines.begin() + range.End);
-  SaveLines(Path, lines);
+  Store(lines);
 }

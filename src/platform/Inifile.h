@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A sectioned key=value preferences file ("ini" format) read and written like
 // the system's profile-string services: every read looks at the file as it is
@@ -37,6 +38,28 @@ public:
   // The integer rule on its own, for other readers of the same formats.
   static bool ParseInteger(const QString& text, int& value);
 
+  // Between BeginUpdate and EndUpdate, reads and writes work on the file's
+  // lines in memory and EndUpdate writes the file once (raising EQXError on
+  // failure), so a group of keys is stored together.
+  void BeginUpdate();
+  void EndUpdate();
+
+  // Groups the writes of one scope; the file is written when it ends (or not
+  // at all when the scope is left by an exception).
+  class TUpdate {
+  public:
+    explicit TUpdate(TIniFile& ini) : Ini(ini) { Ini.BeginUpdate(); }
+    ~TUpdate() { Ini.Batch.reset(); }
+    void Commit() { Ini.EndUpdate(); }
+
+  private:
+    TIniFile& Ini;
+  };
+
 private:
+  QStringList Lines() const;
+  void Store(const QStringList& lines);
+
   QString Path;
+  std::optional<QStringList> Batch;
 };

@@ -59,11 +59,13 @@ void SaveWindowPlacement(QWidget* form, TIniFile& ini) {
   const QString section = PlacementSection(ClassName(form), ScreenPixelsPerInch());
   const QRect r = form->isMaximized() || form->isMinimized() ? form->normalGeometry() : form->geometry();
   // Right and bottom are exclusive, as the window system stores them.
+  TIniFile::TUpdate update(ini);
   ini.WriteInteger(section, QStringLiteral("Left"), r.left());
   ini.WriteInteger(section, QStringLiteral("Top"), r.top());
   ini.WriteInteger(section, QStringLiteral("Right"), r.left() + r.width());
   ini.WriteInteger(section, QStringLiteral("Bottom"), r.top() + r.height());
   ini.WriteBool(section, QStringLiteral("Maximized"), form->isMaximized());
+  update.Commit();
 }
 
 void RestoreWindowPlacement(QWidget* form, const TIniFile& ini) {

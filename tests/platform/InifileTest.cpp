@@ -106,3 +106,31 @@ TEST(IniFile, WriteToUnwritablePlaceRaises) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(IniFile, AnUpdateWritesItsKeysTogetherAtCommitOnly) {
+  TTempProgramFolder folder;
+  const QString path = folder.Path() + "QX.INI";
+  TIniFile ini(path);
+  ini.WriteInteger("Printer", "TopMarginNudge", 1);
+  {
+    TIniFile::TUpdate update(ini);
+    ini.WriteInteger("Printer", "TopMarginNudge", 2);
+    ini.WriteString("Paths", "FileOpenLastPath", "/x/");
+    EXPECT_EQ(ini.ReadInteger("Printer", "TopMarginNudge", 0), 2); // reads see the update
+    EXPECT_EQ(TIniFile(path).ReadInteger("Printer", "TopMarginNudge", 0), 1); // the file not yet
+    update.Commit();
+  }
+  EXPECT_EQ(TIniFile(path).ReadInteger("Printer", "TopMarginNudge", 0), 2);
+  EXPECT_EQ(TIniFile(path).ReadString("Paths", "FileOpenLastPath", ""), "/x/");
+  try {
+    TIniFile::TUpdate update(ini);
+    ini.WriteInteger("Printer", "TopMarginNudge", 3);
+    throw std::runtime_error("a failure half-way");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(ini.ReadInteger("Printer", "TopMarginNudge", 0), 2); // nothing half-written
+}
+
+} // namespace
