@@ -908,22 +908,18 @@ void TQXMainScreen::AboutClick() {
   ExecuteDialog(about);
 }
 
-void TQXMainScreen::ZoomSpinnerUpClick() {
-  Initializing = true;
-  LabelPanel->Handle()->ClearSelection();
-  const float scale = LabelPanel->Scale();
-  if (!(scale > 1.5f)) LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) + 0.1L));
-  ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) + QLatin1Char('%'));
-  FitPanelHolder();
-  QApplication::processEvents();
-  Initializing = false;
-}
+void TQXMainScreen::ZoomSpinnerUpClick() { ZoomStep(+1); }
 
-void TQXMainScreen::ZoomSpinnerDownClick() {
+void TQXMainScreen::ZoomSpinnerDownClick() { ZoomStep(-1); }
+
+// One zoom step of 0.1, added in extended precision to the single-precision
+// factor: from 100 % the steps stop at 150 % and 50 %. Not a design change.
+void TQXMainScreen::ZoomStep(int direction) {
   Initializing = true;
   LabelPanel->Handle()->ClearSelection();
   const float scale = LabelPanel->Scale();
-  if (scale >= 0.5f) LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) - 0.1L));
+  if (direction > 0 ? !(scale > 1.5f) : scale >= 0.5f)
+    LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) + direction * 0.1L));
   ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) + QLatin1Char('%'));
   FitPanelHolder();
   QApplication::processEvents();

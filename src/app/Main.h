@@ -143,6 +143,7 @@ private:
   QWidget* CreateToolbar();
   QWidget* CreateButtonPanel();
   void FitPanelHolder();
+  void ZoomStep(int direction); // +1 in, -1 out
   void ApplyLayoutChange(bool artWasDown);
   bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
