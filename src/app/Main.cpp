@@ -11,7 +11,6 @@
 #include "document/Useredit.h"
 #include "objects/Gqxpanel32.h"
 #include "platform/Cursors.h"
-#include "report/Reportprinter.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Inifile.h"
@@ -23,6 +22,7 @@
 #include "platform/Settings.h"
 #include "print/Finetune.h"
 #include "print/Printprep.h"
+#include "report/Reportprinter.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -46,8 +46,8 @@
 
 namespace {
 
-const QString NoPrinterText =
-    QStringLiteral("No printers and/or no default printer found.\rPrint related action cannot continue.");
+const QString NoPrinterText = QStringLiteral(
+    "No printers and/or no default printer found.\rPrint related action cannot continue.");
 
 // Position of the label panel inside the scroll box.
 constexpr int PanelLeft = 21;
@@ -64,7 +64,9 @@ THintFilter* HintFilter() {
   return &filter;
 }
 
-QString Hint(const QString& text) { return DisplayText(text); }
+QString Hint(const QString& text) {
+  return DisplayText(text);
+}
 
 } // namespace
 
@@ -112,7 +114,9 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
   LabelPanel->setObjectName(QStringLiteral("LabelPanel"));
   LabelPanel->move(PanelLeft, PanelTop);
   LabelPanel->resize(100, 50);
-  LabelPanel->DroppedObjectEvent = [this](QObject* sender) { LabelPanelDroppedObjectEvent(sender); };
+  LabelPanel->DroppedObjectEvent = [this](QObject* sender) {
+    LabelPanelDroppedObjectEvent(sender);
+  };
   LabelPanel->installEventFilter(this);
   // The clipboard and "Clone" work through the label filer; the clipboard
   // file belongs to this panel alone.
@@ -235,8 +239,9 @@ QWidget* TQXMainScreen::CreateToolbar() {
       {"DrawSupershape", "Supershape tool \rMulti-purpose shapes and surfaces", tiSuperShape,
        psSuperShape},
       {"DrawRichText", "Rich Text tool \rMixed fonts, colors and styles", tiRichText, psRichLabel},
-      {"DrawSuperTextButton", "SuperText tool \rSpecial Effects Text - fill with gradients or bitmaps",
-       tiSuperText, psSuperText},
+      {"DrawSuperTextButton",
+       "SuperText tool \rSpecial Effects Text - fill with gradients or bitmaps", tiSuperText,
+       psSuperText},
       {"DrawCircleTextbutton", "CircleText Tool \rCircular or semi-circular text using any font",
        tiCircleText, psCircleText},
   };
@@ -253,14 +258,16 @@ QWidget* TQXMainScreen::CreateToolbar() {
     group->addButton(button);
     row->addWidget(button);
     const TLPanelState state = tool.State;
-    connect(button, &QToolButton::clicked, this, [this, state] { LabelPanel->SetPanelState(state); });
+    connect(button, &QToolButton::clicked, this,
+            [this, state] { LabelPanel->SetPanelState(state); });
     if (tool.State == psPointing) Pointerbutton = button;
   }
   row->addSpacing(10);
 
   auto* spinner = new QWidget;
   spinner->setObjectName(QStringLiteral("ZoomSpinner"));
-  spinner->setToolTip(Hint(QStringLiteral("Press plus (+) or minus (-) to \rincrease or decrease the zoom percentage")));
+  spinner->setToolTip(Hint(
+      QStringLiteral("Press plus (+) or minus (-) to \rincrease or decrease the zoom percentage")));
   auto* spin = new QVBoxLayout(spinner);
   spin->setContentsMargins(0, 0, 0, 0);
   spin->setSpacing(0);
@@ -270,7 +277,8 @@ QWidget* TQXMainScreen::CreateToolbar() {
   ZoomDownButton = new QToolButton;
   ZoomDownButton->setArrowType(Qt::DownArrow);
   ZoomDownButton->setFixedSize(18, 15);
-  for (QToolButton* b : {ZoomUpButton, ZoomDownButton}) b->setToolTip(spinner->toolTip());
+  for (QToolButton* b : {ZoomUpButton, ZoomDownButton})
+    b->setToolTip(spinner->toolTip());
   spin->addWidget(ZoomUpButton);
   spin->addWidget(ZoomDownButton);
   connect(ZoomUpButton, &QToolButton::clicked, this, &TQXMainScreen::ZoomSpinnerUpClick);
@@ -408,7 +416,8 @@ void TQXMainScreen::SetTemplateCaption() {
   const QString name = LabelLayout.LayoutName == QLatin1String("USER DEFINED")
                            ? QStringLiteral("User Defined")
                            : LabelLayout.LayoutName;
-  mnuChangeLabelLayout->setTitle(QStringLiteral("Change Label Layout    (") + name + QLatin1Char(')'));
+  mnuChangeLabelLayout->setTitle(QStringLiteral("Change Label Layout    (") + name +
+                                 QLatin1Char(')'));
 }
 
 void TQXMainScreen::SetDefaultFontCaption() {
@@ -424,13 +433,19 @@ void TQXMainScreen::SetDefaultFontCaption() {
 void TQXMainScreen::LoadPreferences() {
   const TIniFile ini(PreferencesFileName());
   TProgramSettings& s = Settings();
-  s.TopMarginNudge = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0);
-  s.LeftMarginNudge = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), 0);
-  s.VerticalSpacing = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), 0);
-  s.HorizontalSpacing = ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), 0);
+  s.TopMarginNudge =
+      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0);
+  s.LeftMarginNudge =
+      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), 0);
+  s.VerticalSpacing =
+      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), 0);
+  s.HorizontalSpacing =
+      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), 0);
   UseMM = ini.ReadBool(QStringLiteral("User"), QStringLiteral("UseMM"), false);
-  s.FileOpenLastPath = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), ProgramFolder());
-  s.FileSaveLastPath = ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), ProgramFolder());
+  s.FileOpenLastPath =
+      ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), ProgramFolder());
+  s.FileSaveLastPath =
+      ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), ProgramFolder());
   const QString section = QStringLiteral("Default Font");
   DefaultFontName = ini.ReadString(section, QStringLiteral("Name"), QStringLiteral("Arial"));
   DefaultFontSize = ini.ReadInteger(section, QStringLiteral("Size"), 10);
@@ -446,7 +461,8 @@ void TQXMainScreen::LoadPreferences() {
   font.setItalic(DefaultFontItalic);
   font.setUnderline(DefaultFontUnderline);
   LabelPanel->setFont(font);
-  mnushowHints->setChecked(ini.ReadBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), true));
+  mnushowHints->setChecked(
+      ini.ReadBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), true));
 }
 
 void TQXMainScreen::SavePreferences() {
@@ -463,7 +479,8 @@ void TQXMainScreen::SavePreferences() {
   ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), s.TopMarginNudge);
   ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), s.LeftMarginNudge);
   ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), s.VerticalSpacing);
-  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), s.HorizontalSpacing);
+  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"),
+                   s.HorizontalSpacing);
   ini.WriteBool(QStringLiteral("User"), QStringLiteral("UseMM"), UseMM);
   ini.WriteString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), s.FileOpenLastPath);
   ini.WriteString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), s.FileSaveLastPath);
@@ -477,7 +494,9 @@ void TQXMainScreen::SavePreferences() {
   update.Commit();
 }
 
-void TQXMainScreen::LoadDefaultTemplateValues() { LabelLayout.Assign(DefaultLabelLayout()); }
+void TQXMainScreen::LoadDefaultTemplateValues() {
+  LabelLayout.Assign(DefaultLabelLayout());
+}
 
 void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, double width) {
   const float oldScale = LabelPanel->Scale();
@@ -488,7 +507,8 @@ void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, 
   const int largest = TLabelLayout::MaxLabelInches * ppi;
   const int newHeight = qBound(1, RoundHalfEven(ppi * height), largest);
   const int newWidth = qBound(1, RoundHalfEven(ppi * width), largest);
-  if (newHeight != LabelPanel->height() || newWidth != LabelPanel->width() || shape != AppliedShape) {
+  if (newHeight != LabelPanel->height() || newWidth != LabelPanel->width() ||
+      shape != AppliedShape) {
     if (const auto s = ShapeFromCode(shape)) LabelPanel->SetShape(*s);
     LabelPanel->resize(newWidth, newHeight);
     FitPanelHolder();
@@ -562,7 +582,9 @@ bool TQXMainScreen::GetUserDefinedLayout() {
   return ok;
 }
 
-void TQXMainScreen::SetArtButton() { ShowArt->setEnabled(!LabelLayout.ArtName.isEmpty()); }
+void TQXMainScreen::SetArtButton() {
+  ShowArt->setEnabled(!LabelLayout.ArtName.isEmpty());
+}
 
 void TQXMainScreen::DoDrawArt() {
   QPixmap art;
@@ -746,11 +768,13 @@ void TQXMainScreen::Delete1Click() {
   options.MustExist = true;
   const auto name = Dialogs().OpenFile(options);
   if (!name) return;
-  if (QFileInfo(*name).suffix().toUpper() != QLatin1String("QX") || !name->contains(QLatin1Char('.'))) {
+  if (QFileInfo(*name).suffix().toUpper() != QLatin1String("QX") ||
+      !name->contains(QLatin1Char('.'))) {
     ShowInformation(QStringLiteral("Must be a QX (Tagora) file"));
     return;
   }
-  if (AskQuestion(QStringLiteral("Delete ") + *name + QLatin1Char('?'), QStringLiteral("CONFIRM")) &&
+  if (AskQuestion(QStringLiteral("Delete ") + *name + QLatin1Char('?'),
+                  QStringLiteral("CONFIRM")) &&
       !QFile::remove(*name))
     ShowInformation(QStringLiteral("Unable to delete ") + *name);
 }
@@ -908,9 +932,13 @@ void TQXMainScreen::AboutClick() {
   ExecuteDialog(about);
 }
 
-void TQXMainScreen::ZoomSpinnerUpClick() { ZoomStep(+1); }
+void TQXMainScreen::ZoomSpinnerUpClick() {
+  ZoomStep(+1);
+}
 
-void TQXMainScreen::ZoomSpinnerDownClick() { ZoomStep(-1); }
+void TQXMainScreen::ZoomSpinnerDownClick() {
+  ZoomStep(-1);
+}
 
 // One zoom step of 0.1, added in extended precision to the single-precision
 // factor: from 100 % the steps stop at 150 % and 50 %. Not a design change.
@@ -920,17 +948,24 @@ void TQXMainScreen::ZoomStep(int direction) {
   const float scale = LabelPanel->Scale();
   if (direction > 0 ? !(scale > 1.5f) : scale >= 0.5f)
     LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) + direction * 0.1L));
-  ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) + QLatin1Char('%'));
+  ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) +
+                       QLatin1Char('%'));
   FitPanelHolder();
   QApplication::processEvents();
   Initializing = false;
 }
 
-void TQXMainScreen::ShowGridClick() { LabelPanel->SetShowGrid(ShowGrid->isChecked()); }
+void TQXMainScreen::ShowGridClick() {
+  LabelPanel->SetShowGrid(ShowGrid->isChecked());
+}
 
-void TQXMainScreen::SnapToGridClick() { LabelPanel->SetSnapToGrid(SnapToGrid->isChecked()); }
+void TQXMainScreen::SnapToGridClick() {
+  LabelPanel->SetSnapToGrid(SnapToGrid->isChecked());
+}
 
-void TQXMainScreen::ShowArtClick() { DoDrawArt(); }
+void TQXMainScreen::ShowArtClick() {
+  DoDrawArt();
+}
 
 void TQXMainScreen::LabelPanelChangeEvent(QObject*) {
   if (!Initializing) SetChangesMade(true);
@@ -961,11 +996,21 @@ void TQXMainScreen::closeEvent(QCloseEvent* event) {
 bool TQXMainScreen::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   QScrollBar* bar = ScrollBox1->verticalScrollBar();
   switch (key) {
-  case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
-  case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
-  case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); return true;
-  case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); return true;
-  default: LabelPanel->KeyDown(key, modifiers); return false;
+  case Qt::Key_PageUp:
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    return true;
+  case Qt::Key_PageDown:
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    return true;
+  case Qt::Key_Home:
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    return true;
+  case Qt::Key_End:
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    return true;
+  default:
+    LabelPanel->KeyDown(key, modifiers);
+    return false;
   }
 }
 
@@ -998,6 +1043,6 @@ bool TQXMainScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove && !ScreenCursorIsDefault())
     if (auto* w = qobject_cast<QWidget*>(watched);
         w && (w == Panel1 || w == Panel2 || Panel1->isAncestorOf(w) || Panel2->isAncestorOf(w)))
-    SetDefaultCursor();
+      SetDefaultCursor();
   return QMainWindow::eventFilter(watched, event);
 }

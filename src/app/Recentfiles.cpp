@@ -6,7 +6,9 @@
 
 namespace {
 const QString Section = QStringLiteral("MRU");
-QString Key(int i) { return QStringLiteral("F%1").arg(i); }
+QString Key(int i) {
+  return QStringLiteral("F%1").arg(i);
+}
 } // namespace
 
 TRecentFiles::TRecentFiles(QMenu* menu, QObject* parent) : QObject(parent), Menu(menu) {}
@@ -15,7 +17,8 @@ void TRecentFiles::Add(const QString& name) {
   if (name.isEmpty()) return;
   FFiles.removeAll(name);
   FFiles.prepend(name);
-  while (FFiles.size() > MaxFiles) FFiles.removeLast();
+  while (FFiles.size() > MaxFiles)
+    FFiles.removeLast();
   RebuildMenu();
 }
 

@@ -9,8 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString WebsiteAddress() { return QStringLiteral("https://tagora.example.org"); }
-QString BonusArtworkAddress() { return QStringLiteral("https://tagora.example.org/artwork"); }
+QString WebsiteAddress() {
+  return QStringLiteral("https://tagora.example.org");
+}
+QString BonusArtworkAddress() {
+  return QStringLiteral("https://tagora.example.org/artwork");
+}
 
 TSplashform::TSplashform(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About Tagora"));

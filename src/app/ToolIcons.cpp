@@ -16,9 +16,10 @@ static void RegisterIcons() {
 namespace {
 constexpr int IconSize = 24;
 
-const char* const IconFiles[] = {
-    "pointer", "text", "multiline", "counter", "symbol", "rectangle", "ellipse", "roundrect", "line",
-    "image", "supershape", "richtext", "supertext", "circletext", "grid", "snap", "art"};
+const char* const IconFiles[] = {"pointer",    "text",     "multiline", "counter",    "symbol",
+                                 "rectangle",  "ellipse",  "roundrect", "line",       "image",
+                                 "supershape", "richtext", "supertext", "circletext", "grid",
+                                 "snap",       "art"};
 
 // Renders an SVG resource into a transparent pixmap of size x size device pixels.
 QPixmap Render(const QString& resource, int size) {

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName(QStringLiteral("Tagora"));
 
   // A second copy brings the running one forward and ends without showing anything.
-  TSingleInstance guard(QStringLiteral("Tagora-") + QFileInfo(QApplication::applicationFilePath()).fileName());
+  TSingleInstance guard(QStringLiteral("Tagora-") +
+                        QFileInfo(QApplication::applicationFilePath()).fileName());
   if (guard.OtherCopyRunning()) return 0;
 
   MigrateOldPreferences();

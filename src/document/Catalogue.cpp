@@ -8,14 +8,17 @@
 #include <QFileInfo>
 #include <cmath>
 
-QString CatalogueFileName() { return QStringLiteral("QXTPL.dat"); }
+QString CatalogueFileName() {
+  return QStringLiteral("QXTPL.dat");
+}
 
 int ReadCatalogue(QIODevice& device, TCatalogue& catalogue) {
   catalogue.fill(TLabelLayout());
   TReader reader(&device);
   reader.ReadListBegin();
   int count = 0;
-  while (count < CatalogueSlots && !reader.EndOfList()) catalogue[count++] = ReadLayoutValues(reader);
+  while (count < CatalogueSlots && !reader.EndOfList())
+    catalogue[count++] = ReadLayoutValues(reader);
   // A catalogue with more records than slots is read up to the last slot.
   if (count == CatalogueSlots && !reader.EndOfList()) return count;
   reader.ReadListEnd();
@@ -26,7 +29,8 @@ int FillArray(const QString& fileName, TCatalogue& catalogue) {
   catalogue.fill(TLabelLayout());
   if (!QFileInfo::exists(fileName)) return 0;
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) throw EQXError(QStringLiteral("Cannot open file ") + fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EQXError(QStringLiteral("Cannot open file ") + fileName);
   return ReadCatalogue(file, catalogue);
 }
 
@@ -102,8 +106,10 @@ QString CheckGeometry(const TLabelLayout& l) {
     return QStringLiteral("labels overlap down (pitch smaller than the height)");
   const double right = l.LeftMargin + (l.Across - 1) * l.HorizontalPitch + l.LabelWidth;
   const double bottom = l.TopMargin + (l.Down - 1) * l.VerticalPitch + l.LabelHeight;
-  if (right > l.PageWidth + Tolerance) return QStringLiteral("labels run off the right of the page");
-  if (bottom > l.PageHeight + Tolerance) return QStringLiteral("labels run off the bottom of the page");
+  if (right > l.PageWidth + Tolerance)
+    return QStringLiteral("labels run off the right of the page");
+  if (bottom > l.PageHeight + Tolerance)
+    return QStringLiteral("labels run off the bottom of the page");
   return {};
 }
 
@@ -155,7 +161,8 @@ std::vector<TLabelLayout> ConvertStockTable(const QString& csv, QStringList& rej
       rejected << where + QStringLiteral(" (%1 %2): unknown kind \"%3\"").arg(maker, product, f[2]);
       continue;
     }
-    l.LayoutName = maker + QLatin1Char(' ') + product + QLatin1Char(' ') + QLatin1String(kind->Name);
+    l.LayoutName =
+        maker + QLatin1Char(' ') + product + QLatin1Char(' ') + QLatin1String(kind->Name);
     l.PrinterType = f[3].trimmed();
     l.PaperSize = f[4].trimmed();
     l.LabelShape = f[5].trimmed();

@@ -1,6 +1,5 @@
 #include "document/Layout.h"
 
-
 void TLabelLayout::CutStrings() {
   LayoutName.truncate(LayoutNameWidth);
   PrinterType.truncate(PrinterTypeWidth);
@@ -87,10 +86,8 @@ struct TPaper {
 };
 
 constexpr TPaper Papers[] = {
-    {"LTR", "Paper Size: Letter", 1, false},
-    {"LTRL", "Paper Size: Letter Landscape", 1, true},
-    {"A4", "Paper Size: A4", 9, false},
-    {"A4L", "Paper Size: A4 Landscape", 9, true},
+    {"LTR", "Paper Size: Letter", 1, false}, {"LTRL", "Paper Size: Letter Landscape", 1, true},
+    {"A4", "Paper Size: A4", 9, false},      {"A4L", "Paper Size: A4 Landscape", 9, true},
     {"A5", "Paper Size: A5", 11, false},
 };
 

@@ -20,8 +20,13 @@
 namespace {
 constexpr int IndexRole = Qt::UserRole + 1;
 
-const char* const ProductTypes[] = {"Address Labels", "Card Products", "Diskette Labels",
-                                    "File Folder Labels", "Index Products", "Miscellaneous", "All"};
+const char* const ProductTypes[] = {"Address Labels",
+                                    "Card Products",
+                                    "Diskette Labels",
+                                    "File Folder Labels",
+                                    "Index Products",
+                                    "Miscellaneous",
+                                    "All"};
 const char* const ProductKeywords[] = {"ADDRESS", "CARD", "DISK", "FILE", "INDEX", "MISC", ""};
 const char* const PrinterTypes[] = {"Laserjet", "Inkjet/Deskjet", "All"};
 const char* const PrinterKeywords[] = {"LJ", "IJ", ""};
@@ -43,7 +48,9 @@ QButtonGroup* RadioGroup(QWidget* owner, QGroupBox* box, const char* const* capt
 }
 
 // Shortest general form with up to 15 significant digits: 2.625, 0.5, 11.
-QString Number(double value) { return QString::number(value, 'g', 15); }
+QString Number(double value) {
+  return QString::number(value, 'g', 15);
+}
 
 bool IsEuropean(const QString& paper) {
   return paper.contains(QLatin1String("A4")) || paper.contains(QLatin1String("A5"));
@@ -142,19 +149,24 @@ void TSelectTemplate::FormActivate() {
         break;
       }
     rProductType->button(product)->setChecked(true);
-    rPrintertype->button(CurrentPrinterType == QLatin1String("LJ")   ? 0
-                         : CurrentPrinterType == QLatin1String("IJ") ? 1
-                                                                     : 2)
+    rPrintertype
+        ->button(CurrentPrinterType == QLatin1String("LJ")   ? 0
+                 : CurrentPrinterType == QLatin1String("IJ") ? 1
+                                                             : 2)
         ->setChecked(true);
     const QString paper = CurrentPaperSize.toUpper();
-    rRegion->button(IsEuropean(paper) ? rgEuropean : paper.contains(QLatin1String("LTR")) ? rgUnitedStates : rgAll)
+    rRegion
+        ->button(IsEuropean(paper)                      ? rgEuropean
+                 : paper.contains(QLatin1String("LTR")) ? rgUnitedStates
+                                                        : rgAll)
         ->setChecked(true);
   }
   FirstActivation = false;
   FilterTemplates();
   if (preset)
-    TypeAhead->setText(CurrentLayoutName.toUpper().contains(QLatin1String("AVERY")) ? CurrentLayoutName.mid(6)
-                                                                                    : CurrentLayoutName);
+    TypeAhead->setText(CurrentLayoutName.toUpper().contains(QLatin1String("AVERY"))
+                           ? CurrentLayoutName.mid(6)
+                           : CurrentLayoutName);
 }
 
 void TSelectTemplate::FilterTemplates() {

@@ -80,12 +80,13 @@ TUserEditLabelLayout::TUserEditLabelLayout(QWidget* parent) : QDialog(parent) {
   DownSpin->setRange(1, 30);
 
   PaperList = new QComboBox;
-  for (const TPaperChoice& p : PaperChoices) PaperList->addItem(QString::fromUtf8(p.Caption));
+  for (const TPaperChoice& p : PaperChoices)
+    PaperList->addItem(QString::fromUtf8(p.Caption));
   PaperList->setCurrentIndex(-1);
   connect(PaperList, &QComboBox::activated, this, [this](int index) { PaperChosen(index); });
   ShapeList = new QComboBox;
-  ShapeList->addItems({QStringLiteral("Rectangular with Rounded Edges"), QStringLiteral("Rectangular"),
-                       QStringLiteral("Round")});
+  ShapeList->addItems({QStringLiteral("Rectangular with Rounded Edges"),
+                       QStringLiteral("Rectangular"), QStringLiteral("Round")});
   ShapeList->setCurrentIndex(-1);
 
   auto* unitRow = new QHBoxLayout;
@@ -135,14 +136,18 @@ TUserEditLabelLayout::TUserEditLabelLayout(QWidget* parent) : QDialog(parent) {
 }
 
 void TUserEditLabelLayout::SetUseMM(bool useMM) {
-  if (useMM) UseMillimeters->setChecked(true);
-  else UseInches->setChecked(true);
+  if (useMM)
+    UseMillimeters->setChecked(true);
+  else
+    UseInches->setChecked(true);
 }
 
-bool TUserEditLabelLayout::UseMM() const { return UseMillimeters->isChecked(); }
+bool TUserEditLabelLayout::UseMM() const {
+  return UseMillimeters->isChecked();
+}
 
 QList<QLineEdit*> TUserEditLabelLayout::NumberFields() const {
-  return {LabelHeightEdit, LabelWidthEdit, TopMarginEdit, LeftMarginEdit,
+  return {LabelHeightEdit,     LabelWidthEdit,    TopMarginEdit,  LeftMarginEdit,
           HorizontalPitchEdit, VerticalPitchEdit, PaperWidthEdit, PaperHeightEdit};
 }
 
@@ -164,13 +169,16 @@ void TUserEditLabelLayout::FormActivate() {
   Activated = true;
   const bool mm = UseMM();
   InMillimeters = false;
-  const float values[] = {LabelHeight, LabelWidth, TopMargin, LeftMargin,
+  const float values[] = {LabelHeight,     LabelWidth,    TopMargin, LeftMargin,
                           HorizontalPitch, VerticalPitch, PageWidth, PageHeight};
   const QList<QLineEdit*> fields = NumberFields();
-  for (int i = 0; i < fields.size(); ++i) ShowValue(fields[i], values[i]);
+  for (int i = 0; i < fields.size(); ++i)
+    ShowValue(fields[i], values[i]);
   AcrossSpin->setValue(Across);
   DownSpin->setValue(Down);
-  ShapeList->setCurrentIndex(LabelShape == QLatin1String("RR") ? 0 : LabelShape == QLatin1String("SR") ? 1 : 2);
+  ShapeList->setCurrentIndex(LabelShape == QLatin1String("RR")   ? 0
+                             : LabelShape == QLatin1String("SR") ? 1
+                                                                 : 2);
   int paper = 0;
   for (int i = 0; i < 5; ++i)
     if (PaperSize == QLatin1String(PaperChoices[i].Code)) paper = i;
@@ -184,10 +192,12 @@ void TUserEditLabelLayout::UnitsChanged() {
   if (mm == InMillimeters) return;
   const double factor = mm ? MmPerInch : InchPerMm;
   QList<double> values;
-  for (QLineEdit* field : NumberFields()) values << FieldValue(field) * factor;
+  for (QLineEdit* field : NumberFields())
+    values << FieldValue(field) * factor;
   InMillimeters = mm;
   const QList<QLineEdit*> fields = NumberFields();
-  for (int i = 0; i < fields.size(); ++i) ShowValue(fields[i], values[i]);
+  for (int i = 0; i < fields.size(); ++i)
+    ShowValue(fields[i], values[i]);
 }
 
 void TUserEditLabelLayout::PaperChosen(int index) {
@@ -225,12 +235,18 @@ bool TUserEditLabelLayout::OkClick() {
   }
   const float height = v[0], width = v[1], hpitch = v[4], vpitch = v[5], pageW = v[6], pageH = v[7];
   QString failure;
-  if (height < 0.3f) failure = QStringLiteral("Label Height must be at least .3 inches (or 7mm)");
-  else if (width < 0.5f) failure = QStringLiteral("Label Width must be at least .5 inch (or 13mm)");
-  else if (across >= 2 && width > hpitch) failure = QStringLiteral("Horizontal Pitch must be at least = Label Width");
-  else if (down >= 2 && height > vpitch) failure = QStringLiteral("Vertical Pitch must be at least = Label Height");
-  else if (pageW < 0.3f) failure = QStringLiteral("Page Width must be at least .3 inch");
-  else if (pageH < 0.3f) failure = QStringLiteral("Page Height must be at least .3 inches");
+  if (height < 0.3f)
+    failure = QStringLiteral("Label Height must be at least .3 inches (or 7mm)");
+  else if (width < 0.5f)
+    failure = QStringLiteral("Label Width must be at least .5 inch (or 13mm)");
+  else if (across >= 2 && width > hpitch)
+    failure = QStringLiteral("Horizontal Pitch must be at least = Label Width");
+  else if (down >= 2 && height > vpitch)
+    failure = QStringLiteral("Vertical Pitch must be at least = Label Height");
+  else if (pageW < 0.3f)
+    failure = QStringLiteral("Page Width must be at least .3 inch");
+  else if (pageH < 0.3f)
+    failure = QStringLiteral("Page Height must be at least .3 inches");
   if (!failure.isEmpty()) {
     ShowInformation(failure);
     return false;

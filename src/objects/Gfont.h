@@ -21,7 +21,7 @@ public:
   int Charset = 1; // the system's default character set
   qint32 Color = 0;
   static constexpr int MaxHeight = 10000; // pixels; more than any label holds
-  int Height = -13;                        // 10 points at 96 pixels per inch
+  int Height = -13;                       // 10 points at 96 pixels per inch
   QString Name = QStringLiteral("Arial");
   TFontPitch Pitch = fpDefault;
   TFontStyles Style = 0;

@@ -9,10 +9,15 @@ void SetScreenCursor(const QCursor& cursor) {
     QGuiApplication::setOverrideCursor(cursor);
 }
 
-void SetHourglassCursor() { SetScreenCursor(QCursor(Qt::WaitCursor)); }
-
-void SetDefaultCursor() {
-  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+void SetHourglassCursor() {
+  SetScreenCursor(QCursor(Qt::WaitCursor));
 }
 
-bool ScreenCursorIsDefault() { return QGuiApplication::overrideCursor() == nullptr; }
+void SetDefaultCursor() {
+  while (QGuiApplication::overrideCursor())
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool ScreenCursorIsDefault() {
+  return QGuiApplication::overrideCursor() == nullptr;
+}

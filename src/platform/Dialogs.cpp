@@ -18,12 +18,14 @@ QString QtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2)
-    out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-               QLatin1Char(')');
+    out << parts[i] + QStringLiteral(" (") +
+               QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
   return out.join(QStringLiteral(";;"));
 }
 
-QWidget* DialogParent() { return MainForm() ? MainForm() : QApplication::activeWindow(); }
+QWidget* DialogParent() {
+  return MainForm() ? MainForm() : QApplication::activeWindow();
+}
 } // namespace
 
 QString DisplayText(const QString& text) {
@@ -83,14 +85,22 @@ int TDialogSeam::Execute(QDialog& dialog) {
   return dialog.exec();
 }
 
-TDialogSeam& Dialogs() { return Current ? *Current : DefaultSeam; }
+TDialogSeam& Dialogs() {
+  return Current ? *Current : DefaultSeam;
+}
 
-void SetDialogSeam(TDialogSeam* seam) { Current = seam; }
+void SetDialogSeam(TDialogSeam* seam) {
+  Current = seam;
+}
 
-void ShowInformation(const QString& text) { Dialogs().Information(text); }
+void ShowInformation(const QString& text) {
+  Dialogs().Information(text);
+}
 
 bool AskQuestion(const QString& text, const QString& caption) {
   return Dialogs().Question(text, caption);
 }
 
-int ExecuteDialog(QDialog& dialog) { return Dialogs().Execute(dialog); }
+int ExecuteDialog(QDialog& dialog) {
+  return Dialogs().Execute(dialog);
+}

@@ -12,9 +12,9 @@ class QWidget;
 struct TFileDialogOptions {
   QString Title;
   QString InitialFolder;
-  QString Filter;        // "Tagora File|*.qx": description|pattern pairs
-  QString DefaultExt;    // without the dot
-  QString FileName;      // suggested name
+  QString Filter;     // "Tagora File|*.qx": description|pattern pairs
+  QString DefaultExt; // without the dot
+  QString FileName;   // suggested name
   bool MustExist = false;
   bool OverwritePrompt = false;
 };

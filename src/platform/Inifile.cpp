@@ -83,7 +83,8 @@ int FindKey(const QStringList& lines, const TSectionRange& range, const QString&
   return -1;
 }
 
-std::optional<QString> Lookup(const QStringList& lines, const QString& section, const QString& key) {
+std::optional<QString> Lookup(const QStringList& lines, const QString& section,
+                              const QString& key) {
   const TSectionRange range = FindSection(lines, section);
   if (range.Header < 0) return std::nullopt;
   const int at = FindKey(lines, range, key);
@@ -97,7 +98,9 @@ std::optional<QString> Lookup(const QStringList& lines, const QString& section, 
 
 TIniFile::TIniFile(QString fileName) : Path(std::move(fileName)) {}
 
-QStringList TIniFile::Lines() const { return Batch ? *Batch : LoadLines(Path); }
+QStringList TIniFile::Lines() const {
+  return Batch ? *Batch : LoadLines(Path);
+}
 
 void TIniFile::Store(const QStringList& lines) {
   if (Batch)
@@ -192,7 +195,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
   } else {
     // Append after the section's last non-blank line.
     int insertAt = range.End;
-    while (insertAt > range.Header + 1 && lines[insertAt - 1].trimmed().isEmpty()) --insertAt;
+    while (insertAt > range.Header + 1 && lines[insertAt - 1].trimmed().isEmpty())
+      --insertAt;
     lines.insert(insertAt, entry);
   }
   Store(lines);

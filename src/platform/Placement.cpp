@@ -16,12 +16,18 @@ QSize ScreenSize(const QWidget* form) {
   return screen ? screen->geometry().size() : QSize(1024, 768);
 }
 
-QString ClassName(const QWidget* form) { return QString::fromLatin1(form->metaObject()->className()); }
+QString ClassName(const QWidget* form) {
+  return QString::fromLatin1(form->metaObject()->className());
+}
 } // namespace
 
-QWidget* MainForm() { return TheMainForm; }
+QWidget* MainForm() {
+  return TheMainForm;
+}
 
-void SetMainForm(QWidget* form) { TheMainForm = form; }
+void SetMainForm(QWidget* form) {
+  TheMainForm = form;
+}
 
 void CenterForm(QWidget* form) {
   if (!form) return;
@@ -48,16 +54,19 @@ QString PlacementSection(const QString& className, int pixelsPerInch) {
 }
 
 QRect ClampToScreen(QRect r, const QSize& screen) {
-  if (r.left() + r.width() > screen.width()) r.moveLeft(r.left() - (r.left() + r.width() - screen.width()));
+  if (r.left() + r.width() > screen.width())
+    r.moveLeft(r.left() - (r.left() + r.width() - screen.width()));
   if (r.left() < 0) r.moveLeft(1);
-  if (r.top() + r.height() > screen.height()) r.moveTop(r.top() - (r.top() + r.height() - screen.height()));
+  if (r.top() + r.height() > screen.height())
+    r.moveTop(r.top() - (r.top() + r.height() - screen.height()));
   if (r.top() < 0) r.moveTop(1);
   return r;
 }
 
 void SaveWindowPlacement(QWidget* form, TIniFile& ini) {
   const QString section = PlacementSection(ClassName(form), ScreenPixelsPerInch());
-  const QRect r = form->isMaximized() || form->isMinimized() ? form->normalGeometry() : form->geometry();
+  const QRect r =
+      form->isMaximized() || form->isMinimized() ? form->normalGeometry() : form->geometry();
   // Right and bottom are exclusive, as the window system stores them.
   TIniFile::TUpdate update(ini);
   ini.WriteInteger(section, QStringLiteral("Left"), r.left());

@@ -18,13 +18,21 @@ QString DefaultPrinterName() {
   return QPrinterInfo::defaultPrinterName();
 }
 
-void SetPrinterSource(TPrinterSource source) { Source = std::move(source); }
+void SetPrinterSource(TPrinterSource source) {
+  Source = std::move(source);
+}
 
-QString PdfPrinterName() { return QStringLiteral("PDF File"); }
+QString PdfPrinterName() {
+  return QStringLiteral("PDF File");
+}
 
-bool PdfPrinterOffered() { return PdfOffered; }
+bool PdfPrinterOffered() {
+  return PdfOffered;
+}
 
-void SetPdfPrinterOffered(bool offered) { PdfOffered = offered; }
+void SetPdfPrinterOffered(bool offered) {
+  PdfOffered = offered;
+}
 
 bool SystemPrinterPresent() {
   try {
@@ -34,4 +42,6 @@ bool SystemPrinterPresent() {
   }
 }
 
-bool PrinterPresent() { return SystemPrinterPresent() || PdfPrinterOffered(); }
+bool PrinterPresent() {
+  return SystemPrinterPresent() || PdfPrinterOffered();
+}

@@ -51,9 +51,13 @@ QString FindDataFile(const QString& name) {
   return local;
 }
 
-QString PreferencesFileName() { return WritableFolder() + QStringLiteral("QX.INI"); }
+QString PreferencesFileName() {
+  return WritableFolder() + QStringLiteral("QX.INI");
+}
 
-QString HelpFileName() { return FindDataFile(QStringLiteral("QX.HLP")); }
+QString HelpFileName() {
+  return FindDataFile(QStringLiteral("QX.HLP"));
+}
 
 void MigrateOldPreferences() {
   const QString old = WritableFolder() + QStringLiteral("qx2.ini");

@@ -18,7 +18,9 @@ int ScreenPixelsPerInch() {
   return 96;
 }
 
-void SetScreenPixelsPerInch(int ppi) { PinnedPixelsPerInch = ppi > 0 ? ppi : 0; }
+void SetScreenPixelsPerInch(int ppi) {
+  PinnedPixelsPerInch = ppi > 0 ? ppi : 0;
+}
 
 int ScreenColorDepth() {
   if (auto* screen = QGuiApplication::primaryScreen()) return screen->depth();
@@ -32,4 +34,6 @@ quint32 GetTickCount() {
   return static_cast<quint32>(timer.elapsed());
 }
 
-void SetTickSource(std::function<quint32()> source) { TickSource = std::move(source); }
+void SetTickSource(std::function<quint32()> source) {
+  TickSource = std::move(source);
+}

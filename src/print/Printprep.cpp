@@ -55,7 +55,9 @@ int Trunc(double v) {
   if (std::isnan(v)) return 0;
   return static_cast<int>(std::clamp(std::trunc(v), double(-ThumbLimit), double(ThumbLimit)));
 }
-int Bounded(qint64 v) { return int(std::clamp<qint64>(v, -ThumbLimit, ThumbLimit)); }
+int Bounded(qint64 v) {
+  return int(std::clamp<qint64>(v, -ThumbLimit, ThumbLimit));
+}
 } // namespace
 
 TLabelPrintPrep::TLabelPrintPrep(TReportPrinter* printer, QWidget* parent)

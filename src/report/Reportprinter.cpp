@@ -12,8 +12,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <sys/stat.h>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 constexpr int PdfResolution = 600;

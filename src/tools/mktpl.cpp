@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
   }
   QStringList rejected;
   const auto records = ConvertStockTable(QString::fromUtf8(source.readAll()), rejected);
-  for (const QString& r : rejected) std::fprintf(stderr, "left out: %s\n", qPrintable(r));
+  for (const QString& r : rejected)
+    std::fprintf(stderr, "left out: %s\n", qPrintable(r));
   QSaveFile out(QString::fromLocal8Bit(argv[2]));
   try {
     if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create the catalogue");

@@ -13,10 +13,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
-#include <memory>
 #include <climits>
 #include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -201,8 +201,8 @@ namespace {
 TEST_F(FileCommandsTest, CancellingTheSaveAfterYesKeepsTheDesign) {
   AddShape(QRect(10, 20, 60, 30));
   ASSERT_TRUE(W->FileName.isEmpty());
-  Script.Answers = {true};                 // "Save changes?" Yes
-  Script.FileAnswers = {std::nullopt};     // ... then the save dialog is cancelled
+  Script.Answers = {true};             // "Save changes?" Yes
+  Script.FileAnswers = {std::nullopt}; // ... then the save dialog is cancelled
   W->Open1Click();
   EXPECT_EQ(Script.FileRequests.size(), 1u) << "only the save dialog; no open dialog follows";
   EXPECT_EQ(W->LabelPanel->LabelObjects().size(), 1);

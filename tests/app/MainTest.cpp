@@ -1,25 +1,25 @@
 #include "app/Main.h"
 #include "app/Recentfiles.h"
-#include "objects/Gqxpanel32.h"
-#include "document/Useredit.h"
 #include "document/Catalogue.h"
 #include "document/Seltempl.h"
+#include "document/Useredit.h"
+#include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
-#include <QButtonGroup>
-#include <QAbstractButton>
 #include "platform/Inifile.h"
 #include "platform/Printers.h"
 #include "platform/Progfolder.h"
 #include "platform/Settings.h"
+#include <QAbstractButton>
+#include <QButtonGroup>
 
 #include "common/TestSeams.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -86,7 +86,8 @@ TEST_F(MainScreenTest, ChangesWhileInitializingOrZoomingAreNotReported) {
   w->LabelPanel->DoLabelChanged(); // before activation: no handler yet
   w->FormActivate();
   EXPECT_FALSE(w->ChangesMade);
-  for (int i = 0; i < 7; ++i) w->ZoomSpinnerUpClick();
+  for (int i = 0; i < 7; ++i)
+    w->ZoomSpinnerUpClick();
   EXPECT_FALSE(w->ChangesMade);
 }
 
@@ -103,8 +104,7 @@ TEST_F(MainScreenTest, ZoomStepsStopAt150And50) {
     w->ZoomSpinnerDownClick();
     captions << w->ZoomCaption->text();
   }
-  EXPECT_EQ(captions.join(' '),
-            "140% 130% 120% 110% 100% 90% 80% 70% 60% 50% 50% 50%");
+  EXPECT_EQ(captions.join(' '), "140% 130% 120% 110% 100% 90% 80% 70% 60% 50% 50% 50%");
 }
 
 TEST_F(MainScreenTest, LabelSizeRoundsHalfToEvenAndSkipsAnUnchangedLayout) {
@@ -115,9 +115,9 @@ TEST_F(MainScreenTest, LabelSizeRoundsHalfToEvenAndSkipsAnUnchangedLayout) {
     int H, W;
     TLabelShapeType Expected;
   } cases[] = {
-      {"SR", 1.0, 2.65, 96, 254, lsRectangle},    // 254.4 -> 254
+      {"SR", 1.0, 2.65, 96, 254, lsRectangle},         // 254.4 -> 254
       {"EL", 0.5 / 96 * 5, 2.5 / 96, 2, 2, lsEllipse}, // 2.5 -> 2 (halves to even)
-      {"XX", 1.5, 3.5 / 96 * 1, 144, 4, lsEllipse}, // unknown code keeps the shape; 3.5 -> 4
+      {"XX", 1.5, 3.5 / 96 * 1, 144, 4, lsEllipse},    // unknown code keeps the shape; 3.5 -> 4
   };
   for (const auto& c : cases) {
     w->SetLabelSizeFromInches(c.Shape, c.Height, c.Width);
@@ -214,7 +214,8 @@ TEST_F(MainScreenTest, DefaultFontCommandSavesTheSectionAndExplains) {
   EXPECT_EQ(ini.ReadInteger("Default Font", "Size", 0), 14);
   EXPECT_EQ(ini.ReadInteger("Default Font", "Italic", 0), 1);
   ASSERT_EQ(Script.Informations.size(), 1);
-  EXPECT_TRUE(Script.Informations[0].startsWith("Note: the default font is used for NEW objects only.\r"));
+  EXPECT_TRUE(
+      Script.Informations[0].startsWith("Note: the default font is used for NEW objects only.\r"));
   // Cancelling the font dialog still shows the note and keeps the font.
   w->mnuDefaultFontClick();
   EXPECT_EQ(w->LabelPanel->font().family(), "DejaVu Serif");
@@ -274,7 +275,8 @@ TEST(RecentFiles, NewestFirstAtMostFiveMovedWhenReopened) {
   TTempProgramFolder folder;
   QMenu menu;
   TRecentFiles recent(&menu);
-  for (const char* name : {"/a.qx", "/b.qx", "/c.qx", "/d.qx", "/e.qx"}) recent.Add(name);
+  for (const char* name : {"/a.qx", "/b.qx", "/c.qx", "/d.qx", "/e.qx"})
+    recent.Add(name);
   EXPECT_EQ(recent.Files(), QStringList({"/e.qx", "/d.qx", "/c.qx", "/b.qx", "/a.qx"}));
   recent.Add("/c.qx");
   EXPECT_EQ(recent.Files(), QStringList({"/c.qx", "/e.qx", "/d.qx", "/b.qx", "/a.qx"}));

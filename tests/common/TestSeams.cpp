@@ -15,7 +15,9 @@ template <typename T> T TakeFront(std::deque<T>& queue, T fallback) {
 }
 } // namespace
 
-void TScriptedDialogs::Information(const QString& text) { Informations << text; }
+void TScriptedDialogs::Information(const QString& text) {
+  Informations << text;
+}
 
 bool TScriptedDialogs::Question(const QString& text, const QString& caption) {
   Questions << text;
@@ -51,11 +53,15 @@ struct TTempProgramFolder::TImpl {
   QTemporaryDir Dir;
 };
 
-TTempProgramFolder::TTempProgramFolder() : Impl(new TImpl) { SetProgramFolder(Impl->Dir.path()); }
+TTempProgramFolder::TTempProgramFolder() : Impl(new TImpl) {
+  SetProgramFolder(Impl->Dir.path());
+}
 
 TTempProgramFolder::~TTempProgramFolder() {
   SetProgramFolder(QString());
   delete Impl;
 }
 
-QString TTempProgramFolder::Path() const { return Impl->Dir.path() + QLatin1Char('/'); }
+QString TTempProgramFolder::Path() const {
+  return Impl->Dir.path() + QLatin1Char('/');
+}

@@ -14,10 +14,10 @@ public:
   TScriptedDialogs() { SetDialogSeam(this); }
   ~TScriptedDialogs() override { SetDialogSeam(nullptr); }
 
-  QStringList Informations;        // texts shown
-  QStringList Questions;           // texts asked
-  QStringList QuestionCaptions;    // their captions
-  std::deque<bool> Answers;        // Yes/No answers, in order
+  QStringList Informations;     // texts shown
+  QStringList Questions;        // texts asked
+  QStringList QuestionCaptions; // their captions
+  std::deque<bool> Answers;     // Yes/No answers, in order
   std::deque<std::optional<QString>> FileAnswers;
   std::deque<TFileDialogOptions> FileRequests;
   std::deque<std::optional<QFont>> FontAnswers;

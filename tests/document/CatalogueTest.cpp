@@ -41,7 +41,8 @@ void WriteCatalogueFile(const QString& path, const std::vector<TLabelLayout>& re
 
 QStringList Entries(const TSelectTemplate& d) {
   QStringList out;
-  for (int i = 0; i < d.TemplateListBox->count(); ++i) out << d.TemplateListBox->item(i)->text();
+  for (int i = 0; i < d.TemplateListBox->count(); ++i)
+    out << d.TemplateListBox->item(i)->text();
   return out;
 }
 
@@ -55,15 +56,17 @@ TEST(Catalogue, GeneratedCatalogueReadsBackRecordForRecord) {
   buffer.seek(0);
   TCatalogue catalogue;
   ASSERT_EQ(ReadCatalogue(buffer, catalogue), static_cast<int>(records.size()));
-  for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(catalogue[i], records[i]) << i;
+  for (size_t i = 0; i < records.size(); ++i)
+    EXPECT_EQ(catalogue[i], records[i]) << i;
   EXPECT_TRUE(catalogue[records.size()].LayoutName.isEmpty());
 }
 
 TEST(Catalogue, HoldsTheDefaultLayout) {
   QStringList rejected;
   const auto records = ConvertStockTable(StockTable(), rejected);
-  const auto it = std::find_if(records.begin(), records.end(),
-                               [](const TLabelLayout& l) { return l.LayoutName == "Avery 5160 Address"; });
+  const auto it = std::find_if(records.begin(), records.end(), [](const TLabelLayout& l) {
+    return l.LayoutName == "Avery 5160 Address";
+  });
   ASSERT_NE(it, records.end());
   TWindowLayout held;
   held.Assign(*it);
@@ -71,14 +74,19 @@ TEST(Catalogue, HoldsTheDefaultLayout) {
 }
 
 TEST(Catalogue, RowsThatOverlapOrRunOffThePageAreLeftOut) {
-  const QString header = "maker,product,description_words,printer,paper,shape,h,w,a,d,t,l,hp,vp,pw,ph\n";
+  const QString header =
+      "maker,product,description_words,printer,paper,shape,h,w,a,d,t,l,hp,vp,pw,ph\n";
   QStringList rejected;
   const auto records = ConvertStockTable(
-      header + "Avery,1,Address labels,LJ,LTR,RR,1,2.65,3,10,0.5,0.188,2.765,1.01,8.5,11\n"
-               "Avery,2,Address labels,LJ,LTR,RR,1,2.65,3,10,0.5,0.188,2.5,1.01,8.5,11\n" // overlap across
-               "Avery,3,Address labels,LJ,LTR,RR,1,2.65,3,11,0.5,0.188,2.765,1.01,8.5,11\n" // off the bottom
-               "Avery,4,Address labels,LJ,LTR,RR,1,2.65,1,1,0.5,0.188,0,0,8.5,11\n"        // single label, pitch 0
-               "Avery,5,Address labels,LJ,LTR,RR,x,2.65,1,1,0.5,0.188,0,0,8.5,11\n",
+      header +
+          "Avery,1,Address labels,LJ,LTR,RR,1,2.65,3,10,0.5,0.188,2.765,1.01,8.5,11\n"
+          "Avery,2,Address labels,LJ,LTR,RR,1,2.65,3,10,0.5,0.188,2.5,1.01,8.5,11\n"   // overlap
+                                                                                       // across
+          "Avery,3,Address labels,LJ,LTR,RR,1,2.65,3,11,0.5,0.188,2.765,1.01,8.5,11\n" // off the
+                                                                                       // bottom
+          "Avery,4,Address labels,LJ,LTR,RR,1,2.65,1,1,0.5,0.188,0,0,8.5,11\n" // single label,
+                                                                               // pitch 0
+          "Avery,5,Address labels,LJ,LTR,RR,x,2.65,1,1,0.5,0.188,0,0,8.5,11\n",
       rejected);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].LayoutName, "Avery 1 Address");
@@ -97,7 +105,8 @@ TEST(Catalogue, MissingFileIsEmptyAndExtraRecordsAreNotReadPastTheArray) {
   {
     TWriter w(&buffer);
     w.WriteListBegin();
-    for (const auto& r : many) WriteLayoutValues(w, r);
+    for (const auto& r : many)
+      WriteLayoutValues(w, r);
     w.WriteListEnd();
   }
   buffer.seek(0);
@@ -110,7 +119,9 @@ TEST(Catalogue, DamagedFileRaisesTheStreamMessage) {
   const QString path = folder.Path() + "QXTPL.dat";
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(QByteArray("\x01\x06\x05" "Avery\x05", 9)); // a float where a float is, then nothing
+  f.write(QByteArray("\x01\x06\x05"
+                     "Avery\x05",
+                     9)); // a float where a float is, then nothing
   f.close();
   TCatalogue catalogue;
   try {
@@ -181,7 +192,8 @@ TEST_F(SelectTemplateTest, TypeAheadSearchesFromTheSecondEntryAndDescribes) {
   ASSERT_NE(d.TemplateListBox->currentItem(), nullptr);
   EXPECT_EQ(d.TemplateListBox->currentItem()->text(), "5160 Address");
   const QString description = d.LabelDesc->toPlainText();
-  EXPECT_TRUE(description.startsWith("Label Height: 1\nLabel Width: 2.65000009536743\n# Across: 3\n"))
+  EXPECT_TRUE(
+      description.startsWith("Label Height: 1\nLabel Width: 2.65000009536743\n# Across: 3\n"))
       << description.toStdString();
   EXPECT_TRUE(description.endsWith("Page Height: 11\nPaper Size: Letter"));
   d.TypeAhead->setText("zzz"); // no match: selection cleared, description kept

@@ -60,8 +60,8 @@ TEST_F(UserLayoutTest, ValidationMessagesInOrder) {
     TScriptedDialogs script;
     TUserEditLabelLayout d;
     d.FormActivate();
-    QLineEdit* field = QString(c.Field) == "height"  ? d.LabelHeightEdit
-                       : QString(c.Field) == "width" ? d.LabelWidthEdit
+    QLineEdit* field = QString(c.Field) == "height"   ? d.LabelHeightEdit
+                       : QString(c.Field) == "width"  ? d.LabelWidthEdit
                        : QString(c.Field) == "hpitch" ? d.HorizontalPitchEdit
                                                       : d.VerticalPitchEdit;
     field->setText(c.Value);

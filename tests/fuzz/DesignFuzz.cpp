@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   panel->render(&image);
   TFuzzReport report;
   report.OnPrint = [panel](TBaseReport& r) {
-    for (TGGraphicControl* object : panel->LabelObjects()) object->PrintTo(r, 0.25, 0.5);
+    for (TGGraphicControl* object : panel->LabelObjects())
+      object->PrintTo(r, 0.25, 0.5);
   };
   report.Run();
   delete panel;

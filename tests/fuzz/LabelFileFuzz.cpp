@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray first = Write(panel, layout);
   QObject again;
   TLabelLayout layoutAgain;
-  if (!Read(first, again, layoutAgain)) std::abort(); // what was written must read
+  if (!Read(first, again, layoutAgain)) std::abort();   // what was written must read
   if (Write(again, layoutAgain) != first) std::abort(); // and write back the same
   return 0;
 }

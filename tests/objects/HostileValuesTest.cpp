@@ -30,8 +30,8 @@ TEST_P(HostileValuesTest, ObjectsDrawAndPrintWhateverTheFileSays) {
   TGTagoraPanel32::RegisterObjectClasses();
   const TPublishedClass* cls = TClassRegistry::Find(GetParam());
   ASSERT_NE(cls, nullptr);
-  for (const qint64 value : {qint64(INT_MIN), qint64(-100000), qint64(-1), qint64(0),
-                             qint64(100000), qint64(INT_MAX)}) {
+  for (const qint64 value :
+       {qint64(INT_MIN), qint64(-100000), qint64(-1), qint64(0), qint64(100000), qint64(INT_MAX)}) {
     SCOPED_TRACE(value);
     TGTagoraPanel32 panel;
     panel.resize(254, 96);
@@ -43,7 +43,7 @@ TEST_P(HostileValuesTest, ObjectsDrawAndPrintWhateverTheFileSays) {
     if (cls->Loaded) cls->Loaded(object);
     auto* widget = qobject_cast<QWidget*>(object);
     ASSERT_NE(widget, nullptr);
-    panel.grab(); // as read
+    panel.grab();                         // as read
     widget->setGeometry(10, 10, 100, 40); // and where it shows
     auto* control = qobject_cast<TGGraphicControl*>(object);
     ASSERT_NE(control, nullptr);

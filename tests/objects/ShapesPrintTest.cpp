@@ -15,7 +15,9 @@ template <class T> QImage PrintAt100Dpi(T& object) {
   return report.Images.front();
 }
 
-bool Dark(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 100; }
+bool Dark(const QImage& img, int x, int y) {
+  return qGray(img.pixel(x, y)) < 100;
+}
 
 TEST(ShapesPrint, RectangleLandsAtItsInchesAndScalesItsPen) {
   TGLabelShapes s;

@@ -23,7 +23,9 @@ struct TIntCase {
   int Expected;
 };
 
-void PrintTo(const TIntCase& c, std::ostream* os) { *os << '"' << c.Text << '"'; }
+void PrintTo(const TIntCase& c, std::ostream* os) {
+  *os << '"' << c.Text << '"';
+}
 
 class IniIntegerTest : public ::testing::TestWithParam<TIntCase> {};
 
@@ -40,10 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, IniIntegerTest,
                                            TIntCase{"$1F", 31}, TIntCase{"-$10", -16},
                                            TIntCase{"12", 12}, TIntCase{"-3", -3},
                                            TIntCase{"  7  ", 7}, TIntCase{"abc", 10},
-                                           TIntCase{"", 10}, TIntCase{"0x", 10},
-                                           TIntCase{"$", 10}, TIntCase{"12abc", 10},
-                                           TIntCase{"99999999999", 10}, TIntCase{"$FFFFFFFF", -1},
-                                           TIntCase{"0x1FFFFFFFF", 10}));
+                                           TIntCase{"", 10}, TIntCase{"0x", 10}, TIntCase{"$", 10},
+                                           TIntCase{"12abc", 10}, TIntCase{"99999999999", 10},
+                                           TIntCase{"$FFFFFFFF", -1}, TIntCase{"0x1FFFFFFFF", 10}));
 
 TEST(IniFile, MissingFileAndKeysGiveDefaults) {
   TTempProgramFolder folder;

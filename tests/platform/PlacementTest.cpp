@@ -18,7 +18,8 @@ TEST(Placement, ClampKeepsTheWindowOnTheScreen) {
       {QRect(10, 10, 1200, 100), QRect(1, 10, 1200, 100)},
       {QRect(10, 10, 300, 200), QRect(10, 10, 300, 200)},
   };
-  for (const auto& c : cases) EXPECT_EQ(ClampToScreen(c.In, QSize(1024, 768)), c.Out) << c.In.x();
+  for (const auto& c : cases)
+    EXPECT_EQ(ClampToScreen(c.In, QSize(1024, 768)), c.Out) << c.In.x();
 }
 
 TEST(Placement, SectionNameCarriesPixelsPerInchAbove96) {
@@ -32,8 +33,8 @@ TEST(Rounding, RoundAndMulDiv) {
   EXPECT_EQ(RoundHalfEven(2.5), 2);
   EXPECT_EQ(RoundHalfEven(3.5), 4);
   EXPECT_EQ(RoundHalfEven(-2.5), -2);
-  EXPECT_EQ(MulDiv(10, 96, 72), 13);  // 13.33
-  EXPECT_EQ(MulDiv(3, 1, 2), 2);      // 1.5 rounds away from zero
+  EXPECT_EQ(MulDiv(10, 96, 72), 13); // 13.33
+  EXPECT_EQ(MulDiv(3, 1, 2), 2);     // 1.5 rounds away from zero
   EXPECT_EQ(MulDiv(-3, 1, 2), -2);
   EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }

@@ -44,7 +44,7 @@ TEST(SingleInstance, SecondCopyBringsTheFirstForwardAndEnds) {
   QProcess second;
   second.start(self, {"--helper-single", key});
   ASSERT_TRUE(second.waitForFinished(5000));
-  EXPECT_EQ(second.exitCode(), 3);                  // ended at once
+  EXPECT_EQ(second.exitCode(), 3);                       // ended at once
   EXPECT_TRUE(second.readAllStandardOutput().isEmpty()); // showed nothing
 
   ASSERT_TRUE(first.waitForFinished(5000));

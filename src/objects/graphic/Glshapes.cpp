@@ -116,10 +116,16 @@ void TGLabelShapes::PrintTo(TBaseReport& report, double x, double y) {
   report.SetBrush(brush.color(), brush.style());
   switch (FShape) {
   case stRoundRect:
-  case stRoundSquare: report.RoundRect(f.X1, f.Y1, f.X2, f.Y2, f.Corner, f.Corner); break;
+  case stRoundSquare:
+    report.RoundRect(f.X1, f.Y1, f.X2, f.Y2, f.Corner, f.Corner);
+    break;
   case stEllipse:
-  case stCircle: report.Ellipse(f.X1, f.Y1, f.X2, f.Y2); break;
-  default: report.Rectangle(f.X1, f.Y1, f.X2, f.Y2); break;
+  case stCircle:
+    report.Ellipse(f.X1, f.Y1, f.X2, f.Y2);
+    break;
+  default:
+    report.Rectangle(f.X1, f.Y1, f.X2, f.Y2);
+    break;
   }
 }
 
