@@ -13,9 +13,9 @@
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "platform/Printers.h"
-#include "print/Batchprint.h"
-#include "print/Printprep.h"
-#include "report/Reportprinter.h"
+#include "print/BatchPrint.h"
+#include "print/LabelPrintPrep.h"
+#include "report/ReportPrinter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

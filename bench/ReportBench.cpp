@@ -8,9 +8,9 @@
 //   report_bench --mode M [pages] runs one measure (printer, filer, bare)
 
 #include "platform/Dialogs.h"
-#include "report/Filepreview.h"
-#include "report/Reportfiler.h"
-#include "report/Reportprinter.h"
+#include "report/FilePreview.h"
+#include "report/ReportFiler.h"
+#include "report/ReportPrinter.h"
 
 #include <QApplication>
 #include <QBuffer>

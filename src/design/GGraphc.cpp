@@ -1,9 +1,9 @@
 #include "design/GGraphc.h"
 
+#include "design/DesignCursors.h"
 #include "design/GHandle.h"
 #include "design/Gbasepnl.h"
-#include "design/Gcursors.h"
-#include "design/Gpenbrush.h"
+#include "design/PenBrush.h"
 #include "document/Published.h"
 #include "platform/Rounding.h"
 

@@ -1,8 +1,8 @@
 #include "design/GHandle.h"
 
+#include "design/DesignCursors.h"
 #include "design/Gbasepnl.h"
-#include "design/Gcursors.h"
-#include "design/Gpenbrush.h"
+#include "design/PenBrush.h"
 #include "platform/Screen.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "design/Gbasepnl.h"
 
+#include "design/DesignCursors.h"
 #include "design/GHandle.h"
-#include "design/Gcursors.h"
 #include "platform/Dialogs.h"
-#include "platform/Progfolder.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 

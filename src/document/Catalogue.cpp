@@ -1,7 +1,7 @@
 #include "document/Catalogue.h"
 
 #include "document/Filer.h"
-#include "document/Layoutio.h"
+#include "document/LayoutIO.h"
 #include "platform/Errors.h"
 
 #include <QFile>

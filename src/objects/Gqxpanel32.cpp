@@ -1,6 +1,6 @@
 #include "objects/Gqxpanel32.h"
 
-#include "design/Gcursors.h"
+#include "design/DesignCursors.h"
 #include "document/Published.h"
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"

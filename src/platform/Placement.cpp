@@ -1,6 +1,6 @@
 #include "platform/Placement.h"
 
-#include "platform/Inifile.h"
+#include "platform/IniFile.h"
 #include "platform/Screen.h"
 
 #include <QGuiApplication>

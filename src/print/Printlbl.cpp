@@ -3,7 +3,7 @@
 #include "document/Layout.h"
 #include "objects/Gqxpanel32.h"
 #include "platform/Dialogs.h"
-#include "report/Reportprinter.h"
+#include "report/ReportPrinter.h"
 
 #include <QApplication>
 #include <QCloseEvent>

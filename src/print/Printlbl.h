@@ -6,7 +6,7 @@
 // laying the one label design into every selected position of every sheet
 // through the report engine and reporting progress and the outcome.
 
-#include "report/Reportfiler.h"
+#include "report/ReportFiler.h"
 
 #include <QDialog>
 #include <functional>

@@ -9,15 +9,15 @@
 // Each command is one entry of the command table; a new one adds an entry.
 
 #include "document/Filer.h"
-#include "document/Lbldump.h"
-#include "document/Lblfiler.h"
+#include "document/LabelDump.h"
+#include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "platform/Printers.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
-#include "print/Batchprint.h"
-#include "print/Printprep.h"
-#include "report/Reportprinter.h"
+#include "print/BatchPrint.h"
+#include "print/LabelPrintPrep.h"
+#include "report/ReportPrinter.h"
 
 #include <QApplication>
 #include <QFile>

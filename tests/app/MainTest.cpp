@@ -1,14 +1,14 @@
 #include "app/Main.h"
-#include "app/Recentfiles.h"
+#include "app/RecentFiles.h"
 #include "document/Catalogue.h"
-#include "document/Seltempl.h"
-#include "document/Useredit.h"
+#include "document/SelectTemplate.h"
+#include "document/UserEditLabelLayout.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
-#include "platform/Inifile.h"
+#include "platform/IniFile.h"
 #include "platform/Printers.h"
-#include "platform/Progfolder.h"
-#include "platform/Settings.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ProgramSettings.h"
 #include <QAbstractButton>
 #include <QButtonGroup>
 

@@ -2,8 +2,8 @@
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
 #include "platform/Printers.h"
+#include "print/LabelPrintPrep.h"
 #include "print/Printlbl.h"
-#include "print/Printprep.h"
 #include "report/PdfTools.h"
 
 #include "common/TestSeams.h"

@@ -1,6 +1,6 @@
 #include "TestSeams.h"
 
-#include "platform/Progfolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDialog>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "DesignFixture.h"
 
-#include "design/Gpenbrush.h"
+#include "design/PenBrush.h"
 #include "document/Published.h"
 #include "objects/graphic/Glines.h"
 

@@ -1,7 +1,7 @@
 #include "document/Catalogue.h"
 #include "document/Filer.h"
-#include "document/Layoutio.h"
-#include "document/Seltempl.h"
+#include "document/LayoutIO.h"
+#include "document/SelectTemplate.h"
 
 #include "common/TestSeams.h"
 

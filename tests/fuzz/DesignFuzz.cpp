@@ -3,11 +3,11 @@
 // end in drawn objects or a read error; never a crash, a hang or undefined
 // behaviour in an object's setters or drawing.
 #include "design/GGraphc.h"
-#include "document/Lblfiler.h"
+#include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "platform/Errors.h"
 #include "platform/Screen.h"
-#include "report/Basereport.h"
+#include "report/BaseReport.h"
 
 #include <QApplication>
 #include <QBuffer>

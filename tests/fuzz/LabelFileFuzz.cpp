@@ -4,7 +4,7 @@
 // back and read again to the same bytes.
 #include "SampleLabel.h"
 #include "document/Filer.h"
-#include "document/Lblfiler.h"
+#include "document/LabelObjectFiler.h"
 
 #include <QBuffer>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "common/TestSeams.h"
 #include "design/DesignFixture.h"
-#include "objects/Gcolordrop.h"
+#include "objects/ColorDrop.h"
 #include "objects/text/Gf3d.h"
 #include "objects/text/Gplabel.h"
 #include "platform/Rounding.h"

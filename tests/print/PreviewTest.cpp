@@ -1,10 +1,10 @@
-#include "print/Preview.h"
+#include "print/PreviewForm.h"
 
 #include "common/TestSeams.h"
-#include "platform/Inifile.h"
-#include "platform/Progfolder.h"
-#include "report/Filepreview.h"
-#include "report/Reportfiler.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "report/FilePreview.h"
+#include "report/ReportFiler.h"
 
 #include <QBuffer>
 #include <QPushButton>

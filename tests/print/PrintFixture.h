@@ -4,11 +4,11 @@
 #include "design/GGraphc.h"
 #include "objects/Gqxpanel32.h"
 #include "platform/Printers.h"
-#include "platform/Settings.h"
+#include "platform/ProgramSettings.h"
+#include "print/LabelPrintPrep.h"
 #include "print/Printlbl.h"
-#include "print/Printprep.h"
-#include "report/Basereport.h"
-#include "report/Reportprinter.h"
+#include "report/BaseReport.h"
+#include "report/ReportPrinter.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "print/PrintFixture.h"
 #include "report/PdfTools.h"
 
-#include "print/Preview.h"
-#include "report/Filepreview.h"
+#include "print/PreviewForm.h"
+#include "report/FilePreview.h"
 
 #include <QComboBox>
 #include <QDir>

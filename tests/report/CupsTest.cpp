@@ -6,7 +6,7 @@
 #include "ReportTestUtil.h"
 #include "common/TestSeams.h"
 #include "platform/Printers.h"
-#include "report/Reportprinter.h"
+#include "report/ReportPrinter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/Basereport.h"
+#include "report/BaseReport.h"
 
 #include <QImage>
 #include <QPainter>

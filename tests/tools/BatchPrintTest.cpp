@@ -1,14 +1,14 @@
-#include "document/Lblfiler.h"
+#include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/text/Gpclabel.h"
 #include "platform/Printers.h"
+#include "platform/ProgramSettings.h"
 #include "platform/Screen.h"
-#include "platform/Settings.h"
+#include "print/LabelPrintPrep.h"
 #include "print/Printlbl.h"
-#include "print/Printprep.h"
 #include "report/PdfTools.h"
-#include "report/Reportprinter.h"
+#include "report/ReportPrinter.h"
 
 #include "common/TestSeams.h"
 

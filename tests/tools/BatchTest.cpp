@@ -1,4 +1,4 @@
-#include "document/Lblfiler.h"
+#include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
 #include "platform/Screen.h"

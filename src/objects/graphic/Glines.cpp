@@ -1,6 +1,6 @@
 #include "objects/graphic/Glines.h"
 
-#include "report/Basereport.h"
+#include "report/BaseReport.h"
 
 #include "design/Gbasepnl.h"
 #include "document/Published.h"

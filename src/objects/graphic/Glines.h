@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/GGraphc.h"
-#include "design/Gpenbrush.h"
+#include "design/PenBrush.h"
 
 #include <QLineF>
 

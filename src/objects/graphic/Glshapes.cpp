@@ -1,6 +1,6 @@
 #include "objects/graphic/Glshapes.h"
 
-#include "report/Basereport.h"
+#include "report/BaseReport.h"
 
 #include "design/Gbasepnl.h"
 #include "document/Published.h"

@@ -1,6 +1,6 @@
 #include "objects/text/Gf3d.h"
 
-#include "objects/Gcolordrop.h"
+#include "objects/ColorDrop.h"
 #include "objects/text/Ggettext.h"
 #include "objects/text/Gplabel.h"
 #include "platform/Placement.h"

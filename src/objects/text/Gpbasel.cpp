@@ -1,12 +1,12 @@
 #include "objects/text/Gpbasel.h"
 
-#include "design/Gpenbrush.h"
+#include "design/PenBrush.h"
 #include "document/Published.h"
 #include "objects/text/Gf3d.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
 #include "platform/Screen.h"
-#include "report/Basereport.h"
+#include "report/BaseReport.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/GGraphc.h"
-#include "objects/Gfont.h"
+#include "objects/GFont.h"
 
 #include <QPicture>
 #include <QPoint>

@@ -1,0 +1,242 @@
+#include "document/SelectTemplate.h"
+
+#include "platform/Dialogs.h"
+#include "platform/ProgramFolder.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace {
+constexpr int IndexRole = Qt::UserRole + 1;
+
+const char* const ProductTypes[] = {"Address Labels",
+                                    "Card Products",
+                                    "Diskette Labels",
+                                    "File Folder Labels",
+                                    "Index Products",
+                                    "Miscellaneous",
+                                    "All"};
+const char* const ProductKeywords[] = {"ADDRESS", "CARD", "DISK", "FILE", "INDEX", "MISC", ""};
+const char* const PrinterTypes[] = {"Laserjet", "Inkjet/Deskjet", "All"};
+const char* const PrinterKeywords[] = {"LJ", "IJ", ""};
+const char* const Regions[] = {"United States", "European", "All"};
+enum { rgUnitedStates = 0, rgEuropean = 1, rgAll = 2 };
+
+QButtonGroup* RadioGroup(QWidget* owner, QGroupBox* box, const char* const* captions, int count,
+                         int columns) {
+  auto* group = new QButtonGroup(owner);
+  auto* grid = new QGridLayout(box);
+  const int rows = (count + columns - 1) / columns;
+  for (int i = 0; i < count; ++i) {
+    auto* button = new QRadioButton(QString::fromUtf8(captions[i]));
+    group->addButton(button, i);
+    grid->addWidget(button, i % rows, i / rows);
+  }
+  group->button(0)->setChecked(true);
+  return group;
+}
+
+// Shortest general form with up to 15 significant digits: 2.625, 0.5, 11.
+QString Number(double value) {
+  return QString::number(value, 'g', 15);
+}
+
+bool IsEuropean(const QString& paper) {
+  return paper.contains(QLatin1String("A4")) || paper.contains(QLatin1String("A5"));
+}
+} // namespace
+
+TSelectTemplate::TSelectTemplate(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Select Template"));
+  FileName = FindDataFile(CatalogueFileName());
+
+  auto* productBox = new QGroupBox(QStringLiteral("Product Type"));
+  rProductType = RadioGroup(this, productBox, ProductTypes, 7, 2);
+  auto* printerBox = new QGroupBox(QStringLiteral("Printer Type"));
+  rPrintertype = RadioGroup(this, printerBox, PrinterTypes, 3, 1);
+  auto* regionBox = new QGroupBox(QStringLiteral("Region"));
+  rRegion = RadioGroup(this, regionBox, Regions, 3, 1);
+  for (QButtonGroup* group : {rProductType, rPrintertype, rRegion})
+    connect(group, &QButtonGroup::idClicked, this, [this] {
+      if (!FirstActivation) FilterTemplates();
+    });
+
+  TypeAhead = new QLineEdit;
+  TypeAhead->setPlaceholderText(QStringLiteral("Product number"));
+  connect(TypeAhead, &QLineEdit::textChanged, this, [this] { TypeAheadChange(); });
+  TemplateListBox = new QListWidget;
+  TemplateListBox->setSortingEnabled(true);
+  connect(TemplateListBox, &QListWidget::itemClicked, this, [this] { ShowDescript(); });
+  connect(TemplateListBox, &QListWidget::currentRowChanged, this, [this] { ShowDescript(); });
+  connect(TemplateListBox, &QListWidget::itemDoubleClicked, this, [this] { OkClick(); });
+  auto* descBox = new QGroupBox(QStringLiteral("Description"));
+  LabelDesc = new QPlainTextEdit;
+  LabelDesc->setReadOnly(true);
+  LabelDesc->setMinimumHeight(LabelDesc->fontMetrics().lineSpacing() * 12);
+  (new QVBoxLayout(descBox))->addWidget(LabelDesc);
+
+  auto* buttons = new QDialogButtonBox;
+  QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
+  ok->setDefault(true);
+  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+  connect(ok, &QPushButton::clicked, this, &TSelectTemplate::OkClick);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* filters = new QVBoxLayout;
+  filters->addWidget(productBox);
+  auto* small = new QHBoxLayout;
+  small->addWidget(printerBox);
+  small->addWidget(regionBox);
+  filters->addLayout(small);
+  filters->addWidget(descBox, 1);
+  auto* listColumn = new QVBoxLayout;
+  listColumn->addWidget(TypeAhead);
+  listColumn->addWidget(TemplateListBox, 1);
+  auto* top = new QHBoxLayout;
+  top->addLayout(listColumn, 1);
+  top->addLayout(filters, 2);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top, 1);
+  layout->addWidget(buttons);
+  resize(640, 520);
+  TypeAhead->setFocus();
+}
+
+int TSelectTemplate::TemplateIndex(const QListWidgetItem* item) {
+  return item ? item->data(IndexRole).toInt() : 0;
+}
+
+void TSelectTemplate::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!FirstActivation) return;
+  try {
+    FormActivate();
+  } catch (const std::exception& e) {
+    ShowInformation(QString::fromStdString(e.what()));
+  }
+}
+
+void TSelectTemplate::FormActivate() {
+  if (!FirstActivation) return;
+  const bool user = CurrentLayoutName.toUpper().contains(QLatin1String("USER"));
+  const bool preset = !user && !NewDocument;
+  try {
+    FillArray(FileName, Catalogue);
+  } catch (...) {
+    FirstActivation = false;
+    FilterTemplates();
+    throw;
+  }
+  if (preset) {
+    const QString description = CurrentDescription.toUpper();
+    int product = 6;
+    const char* const presetWords[] = {"ADDRESS", "CARD", "DISK", "FOLDER", "INDEX", "MISC"};
+    for (int i = 0; i < 6; ++i)
+      if (description.contains(QLatin1String(presetWords[i]))) {
+        product = i;
+        break;
+      }
+    rProductType->button(product)->setChecked(true);
+    rPrintertype
+        ->button(CurrentPrinterType == QLatin1String("LJ")   ? 0
+                 : CurrentPrinterType == QLatin1String("IJ") ? 1
+                                                             : 2)
+        ->setChecked(true);
+    const QString paper = CurrentPaperSize.toUpper();
+    rRegion
+        ->button(IsEuropean(paper)                      ? rgEuropean
+                 : paper.contains(QLatin1String("LTR")) ? rgUnitedStates
+                                                        : rgAll)
+        ->setChecked(true);
+  }
+  FirstActivation = false;
+  FilterTemplates();
+  if (preset)
+    TypeAhead->setText(CurrentLayoutName.toUpper().contains(QLatin1String("AVERY"))
+                           ? CurrentLayoutName.mid(6)
+                           : CurrentLayoutName);
+}
+
+void TSelectTemplate::FilterTemplates() {
+  const QLatin1String product(ProductKeywords[qMax(0, rProductType->checkedId())]);
+  const QLatin1String printer(PrinterKeywords[qMax(0, rPrintertype->checkedId())]);
+  const int region = rRegion->checkedId();
+  TemplateListBox->blockSignals(true);
+  TemplateListBox->clear();
+  for (int i = 0; i < CatalogueSlots; ++i) {
+    const TLabelLayout& r = Catalogue[i];
+    if (r.LayoutName.isEmpty()) continue;
+    const bool european = IsEuropean(r.PaperSize);
+    if ((region == rgUnitedStates && european) || (region == rgEuropean && !european)) continue;
+    if (product.size() && !r.Description.toUpper().contains(product)) continue;
+    if (printer.size() && !r.PrinterType.toUpper().contains(printer)) continue;
+    auto* item = new QListWidgetItem(r.LayoutName.mid(6));
+    item->setData(IndexRole, i + 1);
+    TemplateListBox->addItem(item);
+  }
+  if (TemplateListBox->count() > 0) TemplateListBox->setCurrentRow(0);
+  TemplateListBox->blockSignals(false);
+  ShowDescript();
+}
+
+void TSelectTemplate::TypeAheadChange() {
+  const QString typed = TypeAhead->text();
+  const int count = TemplateListBox->count();
+  int found = -1;
+  // From the second entry onward, wrapping to the first.
+  for (int k = 0; k < count && found < 0; ++k) {
+    const int row = (k + 1) % count;
+    if (TemplateListBox->item(row)->text().startsWith(typed, Qt::CaseInsensitive)) found = row;
+  }
+  TemplateListBox->blockSignals(true);
+  if (found >= 0) {
+    TemplateListBox->setCurrentRow(found);
+    TemplateListBox->scrollToItem(TemplateListBox->item(found));
+  } else {
+    TemplateListBox->setCurrentRow(-1);
+    TemplateListBox->clearSelection();
+  }
+  TemplateListBox->blockSignals(false);
+  ShowDescript();
+}
+
+void TSelectTemplate::ShowDescript() {
+  const QListWidgetItem* item = TemplateListBox->currentItem();
+  if (!item || !item->isSelected()) return;
+  const int index = TemplateIndex(item);
+  if (index < 1 || index > CatalogueSlots) return;
+  const TLabelLayout& r = Catalogue[index - 1];
+  QStringList lines{QStringLiteral("Label Height: ") + Number(r.LabelHeight),
+                    QStringLiteral("Label Width: ") + Number(r.LabelWidth),
+                    QStringLiteral("# Across: ") + QString::number(r.Across),
+                    QStringLiteral("# Down: ") + QString::number(r.Down),
+                    QStringLiteral("Top Margin: ") + Number(r.TopMargin),
+                    QStringLiteral("Left Margin: ") + Number(r.LeftMargin),
+                    QStringLiteral("Horizontal Pitch: ") + Number(r.HorizontalPitch),
+                    QStringLiteral("Vertical Pitch: ") + Number(r.VerticalPitch),
+                    QStringLiteral("Page Width: ") + Number(r.PageWidth),
+                    QStringLiteral("Page Height: ") + Number(r.PageHeight)};
+  if (const QString paper = PaperDescription(r.PaperSize); !paper.isEmpty()) lines << paper;
+  LabelDesc->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TSelectTemplate::OkClick() {
+  const QListWidgetItem* item = TemplateListBox->currentItem();
+  if (!item || !item->isSelected()) return;
+  const int index = TemplateIndex(item);
+  if (index < 1 || index > CatalogueSlots) return;
+  Chosen = Catalogue[index - 1];
+  accept();
+}

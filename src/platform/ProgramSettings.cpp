@@ -1,0 +1,6 @@
+#include "platform/ProgramSettings.h"
+
+TProgramSettings& Settings() {
+  static TProgramSettings settings;
+  return settings;
+}

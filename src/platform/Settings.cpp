@@ -1,6 +1,0 @@
-#include "platform/Settings.h"
-
-TProgramSettings& Settings() {
-  static TProgramSettings settings;
-  return settings;
-}

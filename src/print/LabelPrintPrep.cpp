@@ -1,0 +1,341 @@
+#include "print/LabelPrintPrep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "objects/Gqxpanel32.h"
+#include "platform/Dialogs.h"
+#include "platform/ProgramSettings.h"
+#include "platform/Screen.h"
+#include "print/PreviewForm.h"
+#include "print/Printlbl.h"
+#include "report/ReportPrinter.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <functional>
+#include <memory>
+
+const char* const PrintErrorText =
+    "An error was encountered trying Print/Preview.\r (possibly Printer Driver related)";
+
+namespace {
+// The sheet picture: paints and forwards clicks to the dialog.
+class TSheetPicture : public QWidget {
+public:
+  explicit TSheetPicture(TLabelPrintPrep* prep, QWidget* parent) : QWidget(parent), Prep(prep) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    Prep->PaintSheet(p);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    const QPoint pos = e->position().toPoint();
+    Prep->SheetClick(pos.x(), pos.y());
+  }
+
+private:
+  TLabelPrintPrep* Prep;
+};
+
+// Thumbnail lengths are truncated toward zero and kept where widget geometry
+// can hold them: a damaged layout may hold any numbers.
+constexpr int ThumbLimit = 1 << 20;
+int Trunc(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(std::trunc(v), double(-ThumbLimit), double(ThumbLimit)));
+}
+int Bounded(qint64 v) {
+  return int(std::clamp<qint64>(v, -ThumbLimit, ThumbLimit));
+}
+} // namespace
+
+TLabelPrintPrep::TLabelPrintPrep(TReportPrinter* printer, QWidget* parent)
+    : QDialog(parent), ReportPrinter(printer) {
+  setWindowTitle(QStringLiteral("Labels Print"));
+  PixelsPerInch = ScreenPixelsPerInch();
+
+  auto* row = new QHBoxLayout(this);
+  auto* sheetBox = new QGroupBox(QStringLiteral(" Select Labels To Print"), this);
+  auto* sheetColumn = new QVBoxLayout(sheetBox);
+  SheetPicture = new TSheetPicture(this, sheetBox);
+  sheetColumn->addWidget(SheetPicture, 0, Qt::AlignHCenter);
+  auto* allNone = new QHBoxLayout;
+  AllButton = new QPushButton(QStringLiteral("&All"), sheetBox);
+  NoneButton = new QPushButton(QStringLiteral("&None"), sheetBox);
+  for (QPushButton* b : {AllButton, NoneButton}) {
+    b->setAutoDefault(false);
+    allNone->addWidget(b);
+  }
+  sheetColumn->addLayout(allNone);
+  row->addWidget(sheetBox);
+
+  auto* side = new QVBoxLayout;
+  auto* printerLabel = new QLabel(QStringLiteral("P&rinter"), this);
+  PrinterCombo = new QComboBox(this);
+  PrinterCombo->setMinimumWidth(200);
+  printerLabel->setBuddy(PrinterCombo);
+  side->addWidget(printerLabel);
+  side->addWidget(PrinterCombo);
+  auto* pagesLabel = new QLabel(QStringLiteral("# of &Pages to print"), this);
+  PagesSpin = new QSpinBox(this);
+  PagesSpin->setRange(1, 9999);
+  PagesSpin->setValue(1);
+  pagesLabel->setBuddy(PagesSpin);
+  side->addWidget(pagesLabel);
+  side->addWidget(PagesSpin);
+  CountCaption = new QLabel(this);
+  side->addWidget(CountCaption);
+  side->addStretch();
+  PrintButton = new QPushButton(QStringLiteral("&Print"), this);
+  PreviewButton = new QPushButton(QStringLiteral("Pre&view"), this);
+  SetupButton = new QPushButton(QStringLiteral("&Setup"), this);
+  CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+  HelpButton = new QPushButton(QStringLiteral("Help"), this);
+  for (QPushButton* b : {PrintButton, PreviewButton, SetupButton, CancelButton, HelpButton}) {
+    b->setAutoDefault(false);
+    side->addWidget(b);
+  }
+  CancelButton->setDefault(true);
+  row->addLayout(side);
+
+  // The design to print lives here, hidden, at zoom 1.
+  Panel = new TGTagoraPanel32(this);
+  Panel->SetOwner(this);
+  Panel->hide();
+
+  connect(AllButton, &QPushButton::clicked, this, &TLabelPrintPrep::AllButtonClick);
+  connect(NoneButton, &QPushButton::clicked, this, &TLabelPrintPrep::NoneButtonClick);
+  connect(PrintButton, &QPushButton::clicked, this, &TLabelPrintPrep::PrintButtonClick);
+  connect(PreviewButton, &QPushButton::clicked, this, &TLabelPrintPrep::PreviewButtonClick);
+  connect(SetupButton, &QPushButton::clicked, this, &TLabelPrintPrep::SetupButtonClick);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  FillPrinterList();
+  connect(PrinterCombo, &QComboBox::currentIndexChanged, this,
+          &TLabelPrintPrep::PrinterComboChange);
+}
+
+TLabelPrintPrep::~TLabelPrintPrep() = default;
+
+void TLabelPrintPrep::FillPrinterList() {
+  const QSignalBlocker block(PrinterCombo);
+  PrinterCombo->clear();
+  if (!ReportPrinter) return;
+  PrinterCombo->addItems(ReportPrinter->Printers());
+  if (ReportPrinter->PrinterIndex() >= 0)
+    PrinterCombo->setCurrentIndex(ReportPrinter->PrinterIndex());
+}
+
+void TLabelPrintPrep::SetLayout(const TWindowLayout& l) {
+  LabelHeight = l.LabelHeight;
+  LabelWidth = l.LabelWidth;
+  Across = l.Across;
+  Down = l.Down;
+  TopMargin = l.TopMargin;
+  LeftMargin = l.LeftMargin;
+  HorizontalPitch = l.HorizontalPitch;
+  VerticalPitch = l.VerticalPitch;
+  PageWidth = l.PageWidth;
+  PageHeight = l.PageHeight;
+  HorizontalGap = l.HorizontalGap;
+  VerticalGap = l.VerticalGap;
+  PaperSize = l.PaperSize;
+  LabelShape = l.LabelShape;
+  // Sized from the layout, never beyond MaxPositions; a broken count gives none.
+  const qint64 count = Across > 0 && Down > 0 ? qint64(Across) * Down : 0;
+  Selected.assign(size_t(std::min<qint64>(count, MaxPositions)), true);
+  CountCaption->setText(QStringLiteral("(%1 labels per page)").arg(qint64(Across) * Down));
+  FormActivate();
+}
+
+QRect TLabelPrintPrep::PageRect() const {
+  const double s = ThumbScale();
+  return QRect(QPoint(10, 10), QPoint(Trunc(PageWidth * s) + 10, Trunc(PageHeight * s) + 10));
+}
+
+void TLabelPrintPrep::DetermineRectangles() {
+  const double s = ThumbScale();
+  Rects.assign(Selected.size(), QRect());
+  for (size_t i = 0; i < Selected.size(); ++i) {
+    const int r = int(i / size_t(Across)), c = int(i % size_t(Across));
+    qint64 left = Trunc(LeftMargin * s) + qint64(c) * Trunc(HorizontalPitch * s) + 10;
+    if (c + 1 > Across / 2 && HorizontalGap > 0) left += Trunc(HorizontalGap * s);
+    qint64 top = Trunc(TopMargin * s) + qint64(r) * Trunc(VerticalPitch * s) + 10;
+    if (r + 1 > Down / 2 && VerticalGap > 0) top += Trunc(VerticalGap * s);
+    // Right and bottom exclusive.
+    Rects[i] = QRect(Bounded(left), Bounded(top), Trunc(LabelWidth * s), Trunc(LabelHeight * s));
+  }
+}
+
+void TLabelPrintPrep::FillLabelRect(QPainter& painter, const QRect& rect, bool selected) const {
+  painter.setBrush(selected ? QColor(0xFF, 0x80, 0x80) : QColor(Qt::white));
+  painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
+void TLabelPrintPrep::PaintSheet(QPainter& painter) const {
+  painter.setPen(Qt::black);
+  painter.setBrush(Qt::white);
+  painter.drawRect(PageRect().adjusted(0, 0, -1, -1));
+  for (size_t i = 0; i < Rects.size() && i < Selected.size(); ++i)
+    FillLabelRect(painter, Rects[i], Selected[i]);
+}
+
+void TLabelPrintPrep::SheetClick(int x, int y) {
+  if (Across <= 0) return;
+  const QPoint at(x, y);
+  for (size_t rowStart = 0; rowStart < Rects.size(); rowStart += size_t(Across)) {
+    for (size_t i = rowStart; i < Rects.size() && i < rowStart + size_t(Across); ++i) {
+      if (Rects[i].contains(at)) {
+        Selected[i] = !Selected[i];
+        break;
+      }
+    }
+  }
+  SheetPicture->update();
+}
+
+bool TLabelPrintPrep::AnyChecked() const {
+  for (bool b : Selected)
+    if (b) return true;
+  return false;
+}
+
+void TLabelPrintPrep::AllButtonClick() {
+  Selected.assign(Selected.size(), true);
+  SheetPicture->update();
+}
+
+void TLabelPrintPrep::NoneButtonClick() {
+  Selected.assign(Selected.size(), false);
+  SheetPicture->update();
+}
+
+void TLabelPrintPrep::PrinterComboChange(int index) {
+  if (ReportPrinter) ReportPrinter->SetPrinterIndex(index);
+}
+
+void TLabelPrintPrep::SetupButtonClick() {
+  if (!ReportPrinter) return;
+  ReportPrinter->PrinterSetupDialog();
+  QApplication::processEvents();
+  FillPrinterList();
+}
+
+int TLabelPrintPrep::PagesToPrint() const {
+  return std::max(1, PagesSpin->value());
+}
+
+void TLabelPrintPrep::FormActivate() {
+  const QRect page = PageRect();
+  SheetPicture->setFixedSize(page.right() + 11, page.bottom() + 11);
+  DetermineRectangles();
+  PagesSpin->setValue(1);
+  SheetPicture->update();
+}
+
+bool TLabelPrintPrep::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) FormActivate();
+  return QDialog::event(e);
+}
+
+void TLabelPrintPrep::DoPrint(bool print) {
+  PrintFlag = print;
+  if (!AnyChecked()) {
+    ShowInformation(QStringLiteral("Need at least one label selected"));
+    return;
+  }
+  const bool landscape = PaperLandscape(PaperSize);
+
+  TLabelPrinter window(this);
+  Panel->SetPrinting(true);
+  if (!print) Panel->SetPreviewMode(true);
+  window.Panel = Panel;
+  Panel->StartPrintRunAll();
+
+  const TProgramSettings& nudges = Settings();
+  window.PrintFlag = print;
+  window.Selected = Selected;
+  window.PageCount = PagesToPrint();
+  TLabelLayout& g = window.Geometry;
+  g.LabelHeight = LabelHeight;
+  g.LabelWidth = LabelWidth;
+  g.Across = Across;
+  g.Down = Down;
+  g.TopMargin = double(TopMargin) + nudges.TopMarginNudge * NudgeStep;
+  g.LeftMargin = double(LeftMargin) + nudges.LeftMarginNudge * NudgeStep;
+  g.HorizontalPitch = double(HorizontalPitch) + nudges.HorizontalSpacing * NudgeStep;
+  g.VerticalPitch = double(VerticalPitch) + nudges.VerticalSpacing * NudgeStep;
+  g.HorizontalGap = HorizontalGap;
+  g.VerticalGap = VerticalGap;
+
+  std::unique_ptr<QBuffer> stream;
+  TBaseReport* report = nullptr;
+  if (print) {
+    if (!ReportPrinter) throw std::runtime_error("No printer");
+    report = ReportPrinter;
+    window.setWindowTitle(QStringLiteral("Print Status"));
+    window.CancelButton->setText(QStringLiteral("Cancel"));
+  } else {
+    stream = std::make_unique<QBuffer>();
+    window.FilerReport.SetStream(stream.get());
+    report = &window.FilerReport;
+    window.setWindowTitle(QStringLiteral("Preview Status"));
+    window.CancelButton->setText(QStringLiteral("Stop"));
+  }
+  window.Report = report;
+
+  const int paper = PaperNumber(PaperSize);
+  if (paper != 0) report->SetPaperSize(paper, 0, 0);
+  report->SetOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  report->OnPrint = [&window](TBaseReport& r) { window.PrintLabels(r); };
+  report->OnBeforePrint = [&window](TBaseReport& r) { window.BeforePrintLabels(r); };
+  if (OnJobWindow) OnJobWindow(window);
+
+  bool aborted = true;
+  try {
+    ExecuteDialog(window);
+    aborted = window.RunAborted();
+  } catch (...) {
+    aborted = true;
+  }
+  // The handlers point into the window, which ends here.
+  report->OnPrint = nullptr;
+  report->OnBeforePrint = nullptr;
+
+  if (!print && !aborted) {
+    TPreviewForm preview(this);
+    preview.setWindowTitle(QStringLiteral("Preview Labels"));
+    preview.SetReportStream(stream.get());
+    preview.ZoomMode = 100;
+    ExecuteDialog(preview);
+  }
+  Panel->SetPrinting(false);
+}
+
+void TLabelPrintPrep::PrintButtonClick() {
+  try {
+    DoPrint(true);
+  } catch (...) {
+    Panel->SetPrinting(false);
+    ShowInformation(QString::fromLatin1(PrintErrorText));
+  }
+}
+
+void TLabelPrintPrep::PreviewButtonClick() {
+  try {
+    DoPrint(false);
+  } catch (...) {
+    Panel->SetPrinting(false);
+    ShowInformation(QString::fromLatin1(PrintErrorText));
+  }
+}

@@ -1,0 +1,127 @@
+#include "print/PrintFineTune.h"
+
+#include "platform/ProgramSettings.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+namespace {
+struct TNudgeText {
+  const char* Title;
+  const char* Explanation;
+};
+const TNudgeText NudgeTexts[4] = {
+    {"Top Margin nudge", "Increase or decrease to adjust where vertical printing starts. "},
+    {"Left Margin nudge", "Increase or decrease to adjust where horizontal printing starts. "},
+    {"Vertical Spacing",
+     "Increase or decrease to adjust vertical spacing between labels.( You may need to adjust "
+     "this if printing \"creeps\" between the top and bottom labels.)"},
+    {"Horizontal Spacing", "Increase or decrease to adjust horizontal spacing between labels "}};
+} // namespace
+
+TPrintFineTune::TPrintFineTune(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Printer Fine-Tuning"));
+  auto* column = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  column->addLayout(grid);
+  for (int i = 0; i < 4; ++i) {
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto* inner = new QGridLayout(frame);
+    auto* title = new QLabel(QString::fromLatin1(NudgeTexts[i].Title), frame);
+    title->setStyleSheet(QStringLiteral("background: navy; color: white; padding: 2px;"));
+    inner->addWidget(title, 0, 0, 1, 2);
+    ValueLabel[i] = new QLabel(frame);
+    ValueLabel[i]->setMinimumWidth(140);
+    inner->addWidget(ValueLabel[i], 1, 0);
+    auto* spin = new QVBoxLayout;
+    spin->setSpacing(0);
+    UpButton[i] = new QToolButton(frame);
+    UpButton[i]->setArrowType(Qt::UpArrow);
+    DownButton[i] = new QToolButton(frame);
+    DownButton[i]->setArrowType(Qt::DownArrow);
+    spin->addWidget(UpButton[i]);
+    spin->addWidget(DownButton[i]);
+    inner->addLayout(spin, 1, 1);
+    auto* explanation = new QLabel(QString::fromLatin1(NudgeTexts[i].Explanation), frame);
+    explanation->setWordWrap(true);
+    explanation->setMaximumWidth(220);
+    inner->addWidget(explanation, 2, 0, 1, 2);
+    grid->addWidget(frame, i / 2, i % 2);
+    const auto nudge = static_cast<TNudge>(i);
+    connect(UpButton[i], &QToolButton::clicked, this, [this, nudge] { UpClick(nudge); });
+    connect(DownButton[i], &QToolButton::clicked, this, [this, nudge] { DownClick(nudge); });
+  }
+  auto* row = new QHBoxLayout;
+  OkButton = new QPushButton(QStringLiteral("Ok"), this);
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+  DefaultButton = new QPushButton(QStringLiteral("Default"), this);
+  HelpButton = new QPushButton(QStringLiteral("Help"), this);
+  for (QPushButton* b : {OkButton, CancelButton, DefaultButton, HelpButton})
+    row->addWidget(b);
+  column->addLayout(row);
+  connect(OkButton, &QPushButton::clicked, this, &TPrintFineTune::OkButtonClick);
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(DefaultButton, &QPushButton::clicked, this, &TPrintFineTune::DefaultButtonClick);
+
+  const TProgramSettings& s = Settings();
+  Values[ndTopMargin] = s.TopMarginNudge;
+  Values[ndLeftMargin] = s.LeftMarginNudge;
+  Values[ndVerticalSpacing] = s.VerticalSpacing;
+  Values[ndHorizontalSpacing] = s.HorizontalSpacing;
+  ShowValues();
+}
+
+QString TPrintFineTune::NudgeCaption(int value) {
+  if (value == 0) return QStringLiteral("None");
+  // Values outside -8..8 (from a hand-edited preferences file) read the same way.
+  return (value > 0 ? QStringLiteral("Increase by ") : QStringLiteral("Decrease by ")) +
+         QString::number(std::abs(qint64(value))) + QStringLiteral("/32\"");
+}
+
+void TPrintFineTune::SetValue(TNudge nudge, int value) {
+  Values[nudge] = value;
+  ShowValues();
+}
+
+void TPrintFineTune::DownClick(TNudge nudge) {
+  if (Values[nudge] < MaxNudge) ++Values[nudge];
+  ShowValues();
+}
+
+void TPrintFineTune::UpClick(TNudge nudge) {
+  if (Values[nudge] > -MaxNudge) --Values[nudge];
+  ShowValues();
+}
+
+void TPrintFineTune::DefaultButtonClick() {
+  for (int& v : Values)
+    v = 0;
+  ShowValues();
+}
+
+void TPrintFineTune::OkButtonClick() {
+  TProgramSettings& s = Settings();
+  s.TopMarginNudge = Values[ndTopMargin];
+  s.LeftMarginNudge = Values[ndLeftMargin];
+  s.VerticalSpacing = Values[ndVerticalSpacing];
+  s.HorizontalSpacing = Values[ndHorizontalSpacing];
+  accept();
+}
+
+void TPrintFineTune::ShowValues() {
+  for (int i = 0; i < 4; ++i)
+    ValueLabel[i]->setText(NudgeCaption(Values[i]));
+}
+
+void TPrintFineTune::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ShowValues();
+}

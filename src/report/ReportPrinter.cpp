@@ -1,0 +1,238 @@
+#include "report/ReportPrinter.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/Printers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+constexpr int PdfResolution = 600;
+
+// Runs a CUPS client command; returns its output, throws with its message.
+QString RunCupsCommand(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForStarted(10000))
+    throw EQXError(
+        QStringLiteral("The printing system could not be reached (%1 is missing).").arg(program));
+  process.closeWriteChannel();
+  if (!process.waitForFinished(120000)) {
+    process.kill();
+    process.waitForFinished(1000);
+    throw EQXError(QStringLiteral("The printing system did not answer."));
+  }
+  const QString err = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    throw EQXError(QStringLiteral("The printer refused the job: %1").arg(err));
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+} // namespace
+
+TReportPrinter::TReportPrinter() {
+  RefreshPrinters();
+}
+
+TReportPrinter::~TReportPrinter() {
+  if (Job) DiscardDocument();
+}
+
+void TReportPrinter::RefreshPrinters() {
+  const QString previous = PrinterName();
+  PrinterList.clear();
+  QString defaultName;
+  try {
+    PrinterList = SystemPrinterNames();
+    defaultName = DefaultPrinterName();
+  } catch (const std::exception&) {
+    PrinterList.clear(); // the system could not be asked: no system printer
+  }
+  if (PdfPrinterOffered()) PrinterList << PdfPrinterName();
+  Current = -1;
+  if (!previous.isEmpty()) Current = static_cast<int>(PrinterList.indexOf(previous));
+  if (Current < 0 && !defaultName.isEmpty())
+    Current = static_cast<int>(PrinterList.indexOf(defaultName));
+  if (Current < 0 && !PrinterList.isEmpty()) Current = 0;
+}
+
+void TReportPrinter::SetPrinterIndex(int index) {
+  if (index >= 0 && index < PrinterList.size()) Current = index;
+}
+
+QString TReportPrinter::PrinterName() const {
+  return Current >= 0 && Current < PrinterList.size() ? PrinterList[Current] : QString();
+}
+
+bool TReportPrinter::PdfPrinterSelected() const {
+  return PdfPrinterOffered() && Current >= 0 && Current == PrinterList.size() - 1 &&
+         PrinterList[Current] == PdfPrinterName();
+}
+
+bool TReportPrinter::PrinterSetupDialog() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (PdfPrinterSelected() || PrinterName().isEmpty())
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  else
+    printer.setPrinterName(PrinterName());
+  printer.setPageSize(Paper);
+  printer.setPageOrientation(PageOrientation);
+  QPrintDialog dialog(&printer);
+  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  if (ExecuteDialog(dialog) != QDialog::Accepted) return false;
+  RefreshPrinters();
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    if (PdfPrinterOffered()) Current = static_cast<int>(PrinterList.size() - 1);
+  } else {
+    const int i = static_cast<int>(PrinterList.indexOf(printer.printerName()));
+    if (i >= 0) Current = i;
+  }
+  return true;
+}
+
+void TReportPrinter::AbortJob() {
+  Abort();
+  if (!LastJob.isEmpty()) {
+    try {
+      RunCupsCommand(QStringLiteral("cancel"), {LastJob});
+    } catch (const EQXError&) {
+      // The job may already be printed; nothing more can be done.
+    }
+  }
+}
+
+void TReportPrinter::SetUpSystemPrinter(QPrinter& job) {
+  // Ask the queue for its resolution and unprintable margins.
+  QPrinter native(QPrinter::HighResolution);
+  native.setPrinterName(PrinterName());
+  native.setPageOrientation(PageOrientation);
+  native.setPageSize(Paper);
+  QPageLayout layout = native.pageLayout();
+  layout.setUnits(QPageLayout::Inch);
+  QMarginsF margins = layout.minimumMargins();
+  const int dpi = native.resolution() > 0 ? native.resolution() : PdfResolution;
+  job.setResolution(dpi);
+  job.setFullPage(false);
+  job.setPageLayout(QPageLayout(Paper, PageOrientation, margins, QPageLayout::Inch));
+  SetDeviceFacts(dpi, dpi, margins.left(), margins.top());
+}
+
+QPainter* TReportPrinter::BeginDocument() {
+  LastFile.clear();
+  LastJob.clear();
+  if (Current < 0) throw EQXError(QStringLiteral("No printer is selected."));
+  QString folder;
+  if (PdfPrinterSelected()) {
+    TFileDialogOptions options;
+    options.Title = QStringLiteral("Print to PDF File");
+    options.InitialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    options.Filter = QStringLiteral("PDF File|*.pdf");
+    options.DefaultExt = QStringLiteral("pdf");
+    const QString base = DocumentName.isEmpty() ? QStringLiteral("Labels")
+                                                : QFileInfo(DocumentName).completeBaseName();
+    options.FileName = QDir(options.InitialFolder).filePath(base + QStringLiteral(".pdf"));
+    options.OverwritePrompt = true;
+    const std::optional<QString> chosen = Dialogs().SaveFile(options);
+    if (!chosen || chosen->isEmpty()) return nullptr;
+    TargetFile = *chosen;
+    folder = QFileInfo(TargetFile).absolutePath();
+  } else {
+    TargetFile.clear();
+    folder = QDir::tempPath();
+  }
+
+  // The job is drawn into a temporary file next to its destination.
+  QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".tagora-XXXXXX.pdf")));
+  temp.setAutoRemove(false);
+  if (!temp.open())
+    throw EQXError(
+        QStringLiteral("Cannot write in the folder %1.").arg(QDir::toNativeSeparators(folder)));
+  TempFile = temp.fileName();
+  temp.close();
+
+  Job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  Job->setOutputFormat(QPrinter::PdfFormat);
+  Job->setOutputFileName(TempFile);
+  Job->setDocName(Title.isEmpty() ? QStringLiteral("Tagora") : Title);
+  Job->setCreator(QStringLiteral("Tagora"));
+  if (TargetFile.isEmpty()) {
+    SetUpSystemPrinter(*Job);
+  } else {
+    Job->setResolution(PdfResolution);
+    Job->setFullPage(true);
+    Job->setPageLayout(QPageLayout(Paper, PageOrientation, QMarginsF(), QPageLayout::Inch));
+    SetDeviceFacts(PdfResolution, PdfResolution, 0, 0);
+  }
+  JobPainter = std::make_unique<QPainter>();
+  if (!JobPainter->begin(Job.get())) {
+    DiscardDocument();
+    throw EQXError(QStringLiteral("The print job could not be started."));
+  }
+  return JobPainter.get();
+}
+
+QPainter* TReportPrinter::StartNewPage() {
+  if (!Job || !Job->newPage())
+    throw EQXError(QStringLiteral("The printer could not start a page."));
+  return JobPainter.get();
+}
+
+void TReportPrinter::CloseJob() {
+  if (JobPainter && JobPainter->isActive()) JobPainter->end();
+  JobPainter.reset();
+  Job.reset();
+}
+
+void TReportPrinter::EndDocument() {
+  CloseJob();
+  try {
+    if (!TargetFile.isEmpty()) {
+      // Replace the user's file only with a complete document, readable as
+      // any new file of the user's would be (temporary files are private).
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::chmod(QFile::encodeName(TempFile).constData(), 0666 & ~mask);
+      if (std::rename(QFile::encodeName(TempFile).constData(),
+                      QFile::encodeName(TargetFile).constData()) != 0)
+        throw EQXError(
+            QStringLiteral("Cannot write the file %1.").arg(QDir::toNativeSeparators(TargetFile)));
+      LastFile = TargetFile;
+    } else {
+      SendToQueue();
+      QFile::remove(TempFile);
+    }
+  } catch (...) {
+    QFile::remove(TempFile);
+    TempFile.clear();
+    throw;
+  }
+  TempFile.clear();
+}
+
+void TReportPrinter::SendToQueue() {
+  QStringList args{QStringLiteral("-d"), PrinterName(), QStringLiteral("-t"),
+                   Title.isEmpty() ? QStringLiteral("Tagora") : Title};
+  const QString media = Paper.key();
+  if (!media.isEmpty()) args << QStringLiteral("-o") << QStringLiteral("media=") + media;
+  if (PageOrientation == QPageLayout::Landscape)
+    args << QStringLiteral("-o") << QStringLiteral("landscape");
+  args << QStringLiteral("--") << TempFile;
+  const QString out = RunCupsCommand(QStringLiteral("lp"), args);
+  static const QRegularExpression requestId(QStringLiteral("request id is (\\S+)"));
+  const QRegularExpressionMatch m = requestId.match(out);
+  LastJob = m.hasMatch() ? m.captured(1) : QString();
+}
+
+void TReportPrinter::DiscardDocument() {
+  CloseJob();
+  if (!TempFile.isEmpty()) QFile::remove(TempFile);
+  TempFile.clear();
+}

@@ -1,0 +1,107 @@
+#include "document/UserEditLabelLayout.h"
+
+#include "common/TestSeams.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+class UserLayoutTest : public ::testing::Test {
+protected:
+  TScriptedDialogs Script;
+  TUserEditLabelLayout Dialog;
+
+  void SetUp() override { Dialog.FormActivate(); }
+};
+
+TEST_F(UserLayoutTest, ShowsInchesWithThreeDecimalsAndMillimetresWithTwo) {
+  EXPECT_EQ(Dialog.LabelWidthEdit->text(), "2.650");
+  EXPECT_EQ(Dialog.PaperHeightEdit->text(), "11.000");
+  EXPECT_EQ(Dialog.ShapeList->currentIndex(), 0);
+  EXPECT_EQ(Dialog.PaperList->currentIndex(), 0);
+  Dialog.UseMillimeters->setChecked(true);
+  EXPECT_EQ(Dialog.LabelWidthEdit->text(), "67.31");
+  EXPECT_EQ(Dialog.PaperHeightEdit->text(), "279.40");
+  Dialog.UseInches->setChecked(true);
+  EXPECT_EQ(Dialog.LabelWidthEdit->text(), "2.650");
+  EXPECT_EQ(Dialog.TopMarginEdit->text(), "0.500");
+}
+
+TEST_F(UserLayoutTest, MillimetresBecomeInchesRoundedToThreeDecimals) {
+  Dialog.UseMillimeters->setChecked(true);
+  Dialog.LabelWidthEdit->setText("66.68");
+  Dialog.HorizontalPitchEdit->setText("70");
+  EXPECT_TRUE(Dialog.OkClick());
+  EXPECT_FLOAT_EQ(Dialog.LabelWidth, 2.625f);
+  EXPECT_FLOAT_EQ(Dialog.HorizontalPitch, 2.756f);
+  EXPECT_TRUE(Script.Informations.isEmpty());
+  EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(UserLayoutTest, ValidationMessagesInOrder) {
+  struct TCase {
+    const char* Field;
+    const char* Value;
+    int Across, Down;
+    const char* Message;
+  } cases[] = {
+      {"height", "0.276", 3, 10, "Label Height must be at least .3 inches (or 7mm)"},
+      {"width", "0.49", 3, 10, "Label Width must be at least .5 inch (or 13mm)"},
+      {"hpitch", "2.5", 3, 10, "Horizontal Pitch must be at least = Label Width"},
+      {"vpitch", "0.9", 3, 10, "Vertical Pitch must be at least = Label Height"},
+      {"hpitch", "2.5", 1, 10, nullptr}, // a single column accepts a smaller pitch
+      {"vpitch", "0.9", 3, 1, nullptr},  // a single row likewise
+  };
+  for (const auto& c : cases) {
+    TScriptedDialogs script;
+    TUserEditLabelLayout d;
+    d.FormActivate();
+    QLineEdit* field = QString(c.Field) == "height"   ? d.LabelHeightEdit
+                       : QString(c.Field) == "width"  ? d.LabelWidthEdit
+                       : QString(c.Field) == "hpitch" ? d.HorizontalPitchEdit
+                                                      : d.VerticalPitchEdit;
+    field->setText(c.Value);
+    d.AcrossSpin->setValue(c.Across);
+    d.DownSpin->setValue(c.Down);
+    EXPECT_EQ(d.OkClick(), c.Message == nullptr) << c.Field << " " << c.Value;
+    EXPECT_EQ(script.Informations.value(0), c.Message ? QString(c.Message) : QString()) << c.Field;
+  }
+}
+
+TEST_F(UserLayoutTest, SevenMillimetresIsRefused) {
+  Dialog.UseMillimeters->setChecked(true);
+  Dialog.LabelHeightEdit->setText("7");
+  Dialog.VerticalPitchEdit->setText("7");
+  EXPECT_FALSE(Dialog.OkClick());
+  EXPECT_EQ(Script.Informations.value(0), "Label Height must be at least .3 inches (or 7mm)");
+  EXPECT_FLOAT_EQ(Dialog.LabelHeight, 1.0f); // nothing changes before OK succeeds
+}
+
+TEST_F(UserLayoutTest, PaperAndShapeChoicesGiveTheirCodes) {
+  Dialog.PaperList->setCurrentIndex(3);
+  emit Dialog.PaperList->activated(3);
+  EXPECT_EQ(Dialog.PaperWidthEdit->text(), "11.690");
+  EXPECT_EQ(Dialog.PaperHeightEdit->text(), "8.270");
+  Dialog.ShapeList->setCurrentIndex(2);
+  ASSERT_TRUE(Dialog.OkClick());
+  EXPECT_EQ(Dialog.PaperSize, "A4L");
+  EXPECT_EQ(Dialog.LabelShape, "EL");
+  EXPECT_FLOAT_EQ(Dialog.PageWidth, 11.69f);
+}
+
+TEST(UserLayout, UnknownCodesPresetTheFirstPaperAndTheRoundShape) {
+  TUserEditLabelLayout d;
+  d.PaperSize = "B5";
+  d.LabelShape = "XX";
+  d.SetUseMM(true);
+  d.FormActivate();
+  EXPECT_EQ(d.PaperList->currentIndex(), 0);
+  EXPECT_EQ(d.ShapeList->currentIndex(), 2);
+  EXPECT_EQ(d.LabelHeightEdit->text(), "25.40"); // shown in millimetres at once
+}
+
+} // namespace

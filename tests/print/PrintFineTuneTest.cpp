@@ -1,0 +1,81 @@
+#include "print/PrintFineTune.h"
+
+#include "common/TestSeams.h"
+#include "platform/ProgramSettings.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FineTuneTest : public ::testing::Test {
+protected:
+  void SetUp() override { Settings() = TProgramSettings(); }
+  void TearDown() override { Settings() = TProgramSettings(); }
+};
+
+TEST_F(FineTuneTest, ArrowsStepWithinEightThirtySecondsEitherWay) {
+  TPrintFineTune dialog;
+  for (int i = 0; i < 9; ++i)
+    dialog.DownButton[ndVerticalSpacing]->click();
+  EXPECT_EQ(dialog.Value(ndVerticalSpacing), 8);
+  EXPECT_EQ(dialog.ValueLabel[ndVerticalSpacing]->text(), "Increase by 8/32\"");
+  for (int i = 0; i < 9; ++i)
+    dialog.UpButton[ndTopMargin]->click();
+  EXPECT_EQ(dialog.Value(ndTopMargin), -8);
+  EXPECT_EQ(dialog.ValueLabel[ndTopMargin]->text(), "Decrease by 8/32\"");
+  EXPECT_EQ(dialog.ValueLabel[ndLeftMargin]->text(), "None");
+}
+
+TEST_F(FineTuneTest, CaptionsForEveryValueAndBeyond) {
+  const struct {
+    int Value;
+    const char* Caption;
+  } cases[] = {{0, "None"},
+               {1, "Increase by 1/32\""},
+               {-1, "Decrease by 1/32\""},
+               {12, "Increase by 12/32\""},
+               {-20, "Decrease by 20/32\""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TPrintFineTune::NudgeCaption(c.Value), c.Caption) << c.Value;
+}
+
+TEST_F(FineTuneTest, ValuesBeyondTheRangeOnlyComeBackTowardsIt) {
+  Settings().HorizontalSpacing = 12;
+  TPrintFineTune dialog;
+  EXPECT_EQ(dialog.ValueLabel[ndHorizontalSpacing]->text(), "Increase by 12/32\"");
+  dialog.DownClick(ndHorizontalSpacing);
+  EXPECT_EQ(dialog.Value(ndHorizontalSpacing), 12);
+  dialog.UpClick(ndHorizontalSpacing);
+  EXPECT_EQ(dialog.Value(ndHorizontalSpacing), 11);
+}
+
+TEST_F(FineTuneTest, OkStoresTheNudgesCancelAndDefaultDoNot) {
+  Settings().TopMarginNudge = 3;
+  Settings().LeftMarginNudge = -2;
+  {
+    TPrintFineTune dialog;
+    EXPECT_EQ(dialog.Value(ndTopMargin), 3);
+    EXPECT_EQ(dialog.ValueLabel[ndLeftMargin]->text(), "Decrease by 2/32\"");
+    dialog.DefaultButtonClick();
+    EXPECT_EQ(dialog.ValueLabel[ndTopMargin]->text(), "None");
+    dialog.CancelButton->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  }
+  EXPECT_EQ(Settings().TopMarginNudge, 3);
+  EXPECT_EQ(Settings().LeftMarginNudge, -2);
+  {
+    TPrintFineTune dialog;
+    dialog.DownClick(ndVerticalSpacing);
+    dialog.UpClick(ndHorizontalSpacing);
+    dialog.OkButton->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(Settings().TopMarginNudge, 3);
+  EXPECT_EQ(Settings().VerticalSpacing, 1);
+  EXPECT_EQ(Settings().HorizontalSpacing, -1);
+}
+
+} // namespace
