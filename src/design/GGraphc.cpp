@@ -283,24 +283,6 @@ void TGGraphicControl::CenterHorizontallyClick() {
   panel->update();
 }
 
-QString TGGraphicControl::TrimLeadingSpaces(const QString& s) {
-  int i = 0;
-  while (i < s.size() && s[i] == QLatin1Char(' '))
-    ++i;
-  return s.mid(i);
-}
-
-QString TGGraphicControl::TrimTrailingSpaces(const QString& s) {
-  int n = s.size();
-  while (n > 0 && s[n - 1] == QLatin1Char(' '))
-    --n;
-  return s.left(n);
-}
-
-QString TGGraphicControl::TrimSpaces(const QString& s) {
-  return TrimLeadingSpaces(TrimTrailingSpaces(s));
-}
-
 void TGGraphicControl::Paint(QPainter&) {}
 
 void TGGraphicControl::PrintTo(TBaseReport&, double, double) {}

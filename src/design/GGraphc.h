@@ -98,7 +98,16 @@ public:
   virtual void NextLabel() {}
   virtual void StartPrintRun() {}
   // Draws the object at a label whose top-left corner is (x, y) inches.
+  // Text objects print through their one drawing routine, stretched into
+  // place. Shapes and lines are the exception: they print through the report
+  // engine's own figures in inches, with the pen width in hundredths of an
+  // inch and the half-pen offsets of their print geometry, so that a line
+  // keeps its printed width whatever the screen's pixels per inch; a scaled
+  // screen drawing could not reproduce those widths and offsets.
   virtual void PrintTo(TBaseReport& report, double x, double y);
+  // True for objects whose surface (gradients, textures) makes the printer
+  // slow; the print status then asks the user to be patient.
+  virtual bool HasComplexSurface() const { return false; }
 
   // Reports a user-visible change to the panel (not while printing).
   void NotifyChanged();
@@ -118,11 +127,6 @@ public:
   void UnselectableClick();
   void CenterVerticallyClick();
   void CenterHorizontallyClick();
-
-  // Blanks (spaces only) removed.
-  static QString TrimLeadingSpaces(const QString& s);
-  static QString TrimTrailingSpaces(const QString& s);
-  static QString TrimSpaces(const QString& s);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -88,9 +88,7 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
 }
 
 bool TGTagoraPanel32::HasSurfaceObjects() const {
-  for (TGGraphicControl* o : LabelObjects()) {
-    const char* name = o->metaObject()->className();
-    if (qstrcmp(name, "TSuperShape") == 0 || qstrcmp(name, "TGSuperText") == 0) return true;
-  }
+  for (TGGraphicControl* o : LabelObjects())
+    if (o->HasComplexSurface()) return true;
   return false;
 }

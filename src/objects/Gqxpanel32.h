@@ -37,7 +37,8 @@ public:
 
   // Makes the object of the active tool in rect (panel pixels).
   void CreateObject(const QRect& rect) override;
-  // True when a SuperShape or SuperText stands on the panel.
+  // True when an object with a complex surface (gradient, texture) stands on
+  // the panel.
   bool HasSurfaceObjects() const;
 
 private:

@@ -404,17 +404,6 @@ void TGBaseLabel::Paint(QPainter& p) {
   DrawTo(p);
 }
 
-QPicture TGBaseLabel::CreateMetafile() {
-  if (FNeedsLayout) CalcLayout(); // the picture has the laid-out size
-  QPicture picture;
-  {
-    QPainter p(&picture);
-    DrawTo(p);
-  }
-  picture.setBoundingRect(QRect(0, 0, width(), height()));
-  return picture;
-}
-
 void TGBaseLabel::PrintTo(TBaseReport& report, double x, double y) {
   if (FNeedsLayout) CalcLayout(); // the drawing has the laid-out size
   const double P = ScreenPixelsPerInch();

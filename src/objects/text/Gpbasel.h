@@ -97,8 +97,6 @@ public:
   // needed).
   void DrawTo(QPainter& painter);
   void Paint(QPainter& painter) override;
-  // The label recorded as a picture whose bounding rectangle is (0, 0, W, H).
-  QPicture CreateMetafile();
   // Draws the label straight onto the report, stretched into its place as
   // its recording would be.
   void PrintTo(TBaseReport& report, double x, double y) override;
