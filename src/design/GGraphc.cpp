@@ -323,6 +323,13 @@ void TGGraphicControl::leaveEvent(QEvent*) {
   if (TGBasePanel* panel = Panel()) SetScreenCursorId(panel->Pointing() ? crArrow : crDrag);
 }
 
+bool TGGraphicControl::event(QEvent* e) {
+  // Raised above the others ("Bring To Front", a clone): the handle stays on top.
+  if (e->type() == QEvent::ZOrderChange)
+    if (TGBasePanel* panel = Panel()) panel->KeepHandleOnTop();
+  return QWidget::event(e);
+}
+
 void TGGraphicControl::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::FontChange && !FLoading) NotifyChanged();

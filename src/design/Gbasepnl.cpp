@@ -8,6 +8,7 @@
 #include "platform/Screen.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -732,6 +733,20 @@ void TGBasePanel::ComposeBackground() {
 
 void TGBasePanel::Paint(QPainter& p) {
   p.drawImage(0, 0, Background());
+}
+
+void TGBasePanel::KeepHandleOnTop() {
+  if (!FHandle) return;
+  FHandle->raise();
+  if (FOverlay && FOverlay->isVisible()) FOverlay->raise();
+}
+
+void TGBasePanel::childEvent(QChildEvent* e) {
+  QWidget::childEvent(e);
+  // A new child is stacked on top: objects read, pasted or cloned.
+  if (e->type() == QEvent::ChildAdded && e->child() != FHandle && e->child() != FOverlay &&
+      e->child()->isWidgetType())
+    KeepHandleOnTop();
 }
 
 void TGBasePanel::paintEvent(QPaintEvent*) {

@@ -104,6 +104,10 @@ public:
   void DoLabelChanged();
   // Refits the handle to the selection after the current event.
   void PostHandleUpdate();
+  // Puts the selection handle (and the arrow-key frames) above every object,
+  // so that a new or raised object never hides the selection's markers nor
+  // takes the presses meant for the selection.
+  void KeepHandleOnTop();
   void HookObject(QObject* object);
   void HookAllObjects();
   void AddObject(TGGraphicControl* object, const QRect& rect);
@@ -173,6 +177,7 @@ public:
   const QImage& Background();
 
 protected:
+  void childEvent(QChildEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

@@ -342,6 +342,35 @@ TEST_F(LabelFilerTest, PanelPastesOnceASecondAndClonesBelowTheSource) {
   SetTickSource(nullptr);
 }
 
+// The selection handle stays above every object: after a paste, a clone and
+// "Bring To Front", a press on the selected object reaches the handle.
+TEST_F(LabelFilerTest, HandleStaysOnTopOfNewAndRaisedObjects) {
+  quint32 tick = 5000;
+  SetTickSource([&] { return tick; });
+  TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
+  TGLabelShapes* a = Shape(stRectangle, QRect(10, 20, 40, 30));
+  TGLabelShapes* b = Shape(stRectangle, QRect(100, 20, 40, 30));
+  auto handleOnTop = [&] {
+    const QObjectList& c = Panel->children();
+    const qsizetype handle = c.indexOf(Panel->Handle());
+    for (TGGraphicControl* o : Panel->LabelObjects())
+      if (c.indexOf(o) > handle) return false;
+    return true;
+  };
+  Panel->Handle()->AddToSelection(a);
+  Panel->KeyDown(Qt::Key_C, Qt::ControlModifier);
+  Panel->KeyDown(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(handleOnTop()) << "paste";
+  a->CloneCommand();
+  EXPECT_TRUE(handleOnTop()) << "clone";
+  Panel->Handle()->ClearSelection();
+  Panel->Handle()->AddToSelection(a);
+  b->BringToFrontClick();
+  EXPECT_TRUE(handleOnTop()) << "bring to front";
+  TGBasePanel::SetObjectFiler(nullptr);
+  SetTickSource(nullptr);
+}
+
 // A clipboard file that cannot be written: the user is told, and the cut
 // deletes nothing.
 TEST_F(LabelFilerTest, CutThatCannotBeKeptDeletesNothing) {
