@@ -29,7 +29,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -398,22 +397,8 @@ void TQXMainScreen::SetButtons() {
   mnuBonusArtwork->setVisible(true);
 }
 
-bool TQXMainScreen::CheckSaveNeeded() {
-  if (!ChangesMade || !AskQuestion(QStringLiteral("Save changes?"), QStringLiteral("Save")))
-    return true;
-  // A design the user wanted saved is never dropped unsaved: a cancelled or
-  // failed save stops the command that asked.
-  if (FileName.isEmpty()) {
-    if (!SaveAs()) return false;
-  } else {
-    if (!SaveLabelFile(FileName)) return false;
-    ChangesMade = false;
-  }
-  return true;
-}
-
 void TQXMainScreen::SetTemplateCaption() {
-  const QString name = LabelLayout.LayoutName == QLatin1String("USER DEFINED")
+  const QString name = LabelLayout.LayoutName == QLatin1String(UserDefinedLayoutName)
                            ? QStringLiteral("User Defined")
                            : LabelLayout.LayoutName;
   mnuChangeLabelLayout->setTitle(QStringLiteral("Change Label Layout    (") + name +
@@ -430,68 +415,32 @@ void TQXMainScreen::SetDefaultFontCaption() {
   mnuDefaultFont->setText(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
 }
 
+// The preferences come from the file through the one table; the window
+// applies the default font and the hints' check mark.
 void TQXMainScreen::LoadPreferences() {
-  const TIniFile ini(PreferencesFileName());
-  TProgramSettings& s = Settings();
-  s.TopMarginNudge =
-      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), 0);
-  s.LeftMarginNudge =
-      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), 0);
-  s.VerticalSpacing =
-      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), 0);
-  s.HorizontalSpacing =
-      ini.ReadInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"), 0);
-  UseMM = ini.ReadBool(QStringLiteral("User"), QStringLiteral("UseMM"), false);
-  s.FileOpenLastPath =
-      ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), ProgramFolder());
-  s.FileSaveLastPath =
-      ini.ReadString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), ProgramFolder());
-  const QString section = QStringLiteral("Default Font");
-  DefaultFontName = ini.ReadString(section, QStringLiteral("Name"), QStringLiteral("Arial"));
-  DefaultFontSize = ini.ReadInteger(section, QStringLiteral("Size"), 10);
-  DefaultFontBold = ini.ReadBool(section, QStringLiteral("Bold"), false);
-  DefaultFontItalic = ini.ReadBool(section, QStringLiteral("Italic"), false);
-  DefaultFontUnderline = ini.ReadBool(section, QStringLiteral("Underline"), false);
-
+  LoadSettings();
+  const TProgramSettings& s = Settings();
   QFont font = LabelPanel->font();
-  font.setFamily(DefaultFontName.left(255));
+  font.setFamily(s.DefaultFontName.left(255));
   // A size no font can have falls back to the default rather than breaking text objects.
-  font.setPointSize(DefaultFontSize >= 1 && DefaultFontSize <= 1638 ? DefaultFontSize : 10);
-  font.setBold(DefaultFontBold);
-  font.setItalic(DefaultFontItalic);
-  font.setUnderline(DefaultFontUnderline);
+  font.setPointSize(s.DefaultFontSize >= 1 && s.DefaultFontSize <= 1638 ? s.DefaultFontSize : 10);
+  font.setBold(s.DefaultFontBold);
+  font.setItalic(s.DefaultFontItalic);
+  font.setUnderline(s.DefaultFontUnderline);
   LabelPanel->setFont(font);
-  mnushowHints->setChecked(
-      ini.ReadBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), true));
+  mnushowHints->setChecked(s.ShowHints);
 }
 
 void TQXMainScreen::SavePreferences() {
+  TProgramSettings& s = Settings();
   const QFont font = LabelPanel->font();
-  DefaultFontName = font.family();
-  DefaultFontSize = font.pointSize();
-  DefaultFontBold = font.bold();
-  DefaultFontItalic = font.italic();
-  DefaultFontUnderline = font.underline();
-
-  TIniFile ini(PreferencesFileName());
-  TIniFile::TUpdate update(ini); // all keys in one write of the file
-  const TProgramSettings& s = Settings();
-  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("TopMarginNudge"), s.TopMarginNudge);
-  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("LeftMarginNudge"), s.LeftMarginNudge);
-  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("VerticalSpacing"), s.VerticalSpacing);
-  ini.WriteInteger(QStringLiteral("Printer"), QStringLiteral("HorizontalSpacing"),
-                   s.HorizontalSpacing);
-  ini.WriteBool(QStringLiteral("User"), QStringLiteral("UseMM"), UseMM);
-  ini.WriteString(QStringLiteral("Paths"), QStringLiteral("FileOpenLastPath"), s.FileOpenLastPath);
-  ini.WriteString(QStringLiteral("Paths"), QStringLiteral("FileSaveLastPath"), s.FileSaveLastPath);
-  const QString section = QStringLiteral("Default Font");
-  ini.WriteString(section, QStringLiteral("Name"), DefaultFontName);
-  ini.WriteInteger(section, QStringLiteral("Size"), DefaultFontSize);
-  ini.WriteBool(section, QStringLiteral("Bold"), DefaultFontBold);
-  ini.WriteBool(section, QStringLiteral("Italic"), DefaultFontItalic);
-  ini.WriteBool(section, QStringLiteral("Underline"), DefaultFontUnderline);
-  ini.WriteBool(QStringLiteral("Misc"), QStringLiteral("Show Hints"), mnushowHints->isChecked());
-  update.Commit();
+  s.DefaultFontName = font.family();
+  s.DefaultFontSize = font.pointSize();
+  s.DefaultFontBold = font.bold();
+  s.DefaultFontItalic = font.italic();
+  s.DefaultFontUnderline = font.underline();
+  s.ShowHints = mnushowHints->isChecked();
+  SaveSettings();
 }
 
 void TQXMainScreen::LoadDefaultTemplateValues() {
@@ -499,22 +448,22 @@ void TQXMainScreen::LoadDefaultTemplateValues() {
 }
 
 void TQXMainScreen::SetLabelSizeFromInches(const QString& shape, double height, double width) {
-  const float oldScale = LabelPanel->Scale();
-  if (oldScale != 1.0f) LabelPanel->SetScale(1.0f);
-  const int ppi = ScreenPixelsPerInch();
-  // A layout read from a file may hold any numbers: the panel stays between
-  // one pixel and the largest label there is.
-  const int largest = TLabelLayout::MaxLabelInches * ppi;
-  const int newHeight = qBound(1, RoundHalfEven(ppi * height), largest);
-  const int newWidth = qBound(1, RoundHalfEven(ppi * width), largest);
-  if (newHeight != LabelPanel->height() || newWidth != LabelPanel->width() ||
-      shape != AppliedShape) {
-    if (const auto s = ShapeFromCode(shape)) LabelPanel->SetShape(*s);
-    LabelPanel->resize(newWidth, newHeight);
-    FitPanelHolder();
+  {
+    TGBasePanel::TAtZoomOne zoomOne(LabelPanel);
+    const int ppi = ScreenPixelsPerInch();
+    // A layout read from a file may hold any numbers: the panel stays between
+    // one pixel and the largest label there is.
+    const int largest = TLabelLayout::MaxLabelInches * ppi;
+    const int newHeight = qBound(1, RoundHalfEven(ppi * height), largest);
+    const int newWidth = qBound(1, RoundHalfEven(ppi * width), largest);
+    if (newHeight != LabelPanel->height() || newWidth != LabelPanel->width() ||
+        shape != AppliedShape) {
+      if (const auto s = ShapeFromCode(shape)) LabelPanel->SetShape(*s);
+      LabelPanel->resize(newWidth, newHeight);
+      FitPanelHolder();
+    }
+    AppliedShape = shape;
   }
-  AppliedShape = shape;
-  if (oldScale != 1.0f) LabelPanel->SetScale(oldScale);
   LabelPanel->update();
 }
 
@@ -538,46 +487,18 @@ bool TQXMainScreen::GetLayoutFromTemplate(bool newDocument) {
 bool TQXMainScreen::GetUserDefinedLayout() {
   LoadPreferences();
   TUserEditLabelLayout dialog(this);
-  dialog.LabelHeight = LabelLayout.LabelHeight;
-  dialog.LabelWidth = LabelLayout.LabelWidth;
-  dialog.Across = LabelLayout.Across;
-  dialog.Down = LabelLayout.Down;
-  dialog.TopMargin = LabelLayout.TopMargin;
-  dialog.LeftMargin = LabelLayout.LeftMargin;
-  dialog.HorizontalPitch = LabelLayout.HorizontalPitch;
-  dialog.VerticalPitch = LabelLayout.VerticalPitch;
-  dialog.PageWidth = LabelLayout.PageWidth;
-  dialog.PageHeight = LabelLayout.PageHeight;
-  dialog.PaperSize = LabelLayout.PaperSize;
-  dialog.LabelShape = LabelLayout.LabelShape;
-  dialog.SetUseMM(UseMM);
+  dialog.SetLayout(LabelLayout);
+  dialog.SetUseMM(Settings().UseMM);
   const bool ok = ExecuteDialog(dialog) == QDialog::Accepted;
   if (ok) {
-    LabelLayout.LabelHeight = dialog.LabelHeight;
-    LabelLayout.LabelWidth = dialog.LabelWidth;
-    LabelLayout.Across = dialog.Across;
-    LabelLayout.Down = dialog.Down;
-    LabelLayout.TopMargin = dialog.TopMargin;
-    LabelLayout.LeftMargin = dialog.LeftMargin;
-    LabelLayout.HorizontalPitch = dialog.HorizontalPitch;
-    LabelLayout.VerticalPitch = dialog.VerticalPitch;
-    LabelLayout.PageWidth = dialog.PageWidth;
-    LabelLayout.PageHeight = dialog.PageHeight;
-    LabelLayout.PaperSize = dialog.PaperSize.left(TLabelLayout::PaperSizeWidth);
-    LabelLayout.LabelShape = dialog.LabelShape.left(TLabelLayout::LabelShapeWidth);
-    LabelLayout.LayoutName = QStringLiteral("USER DEFINED");
-    LabelLayout.PrinterType.clear();
-    LabelLayout.Description.clear();
-    LabelLayout.ArtName.clear();
-    LabelLayout.HorizontalGap = 0;
-    LabelLayout.VerticalGap = 0;
+    LabelLayout = dialog.Layout();
     SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
     ShowArt->setChecked(false);
     ShowArt->setEnabled(false);
     DoDrawArt();
     SetChangesMade(true);
   }
-  UseMM = dialog.UseMM();
+  Settings().UseMM = dialog.UseMM();
   SavePreferences();
   return ok;
 }
@@ -608,94 +529,6 @@ void TQXMainScreen::DoDrawArt() {
   }
   LabelPanel->SetPicture(art);
   LabelPanel->update();
-}
-
-void TQXMainScreen::OpenLabelFile(const QString& name) {
-  Initializing = true;
-  LabelPanel->ClearAll();
-  const float oldScale = LabelPanel->Scale();
-  if (oldScale != 1.0f) LabelPanel->SetScale(1.0f);
-  TGHandle* handle = LabelPanel->Handle();
-  handle->move(LabelPanel->width() + 1, handle->y());
-  // A file that does not read completely is not opened: keeping part of it
-  // as the current document would let the next save destroy the rest.
-  QString readError;
-  try {
-    LabelPanel->ClearAll();
-    TLabelLayout record = LabelLayout.Record();
-    TGLabelObjectFiler().ReadLabelFile(this, LabelPanel, record, name);
-    LabelLayout.Assign(record);
-    SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
-    LabelPanel->HookAllObjects();
-  } catch (const EQXError& e) {
-    readError = e.Text();
-  } catch (const std::exception& e) {
-    readError = QString::fromLocal8Bit(e.what());
-  }
-  if (readError.isEmpty()) {
-    FileName = name;
-    RecentFiles->Add(name);
-    try {
-      TIniFile ini(PreferencesFileName());
-      RecentFiles->Save(ini);
-    } catch (const std::exception&) {
-      // Preferences that cannot be written do not keep the file from opening.
-    }
-  } else {
-    LabelPanel->ClearAll();
-    LoadDefaultTemplateValues();
-    SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
-    FileName.clear();
-    ShowInformation(QStringLiteral("Unable to open ") + name +
-                    QStringLiteral(". Possibly corrupted, posibly not a Tagora file\r") +
-                    readError);
-  }
-  SetChangesMade(false);
-  QApplication::processEvents();
-  Initializing = false;
-  SetButtons();
-  if (oldScale != 1.0f) {
-    Initializing = true;
-    LabelPanel->SetScale(oldScale);
-    FitPanelHolder();
-    Initializing = false;
-  }
-  LabelPanel->update();
-  SetTemplateCaption();
-  SetArtButton();
-  ShowArt->setChecked(ShowArt->isEnabled());
-  DoDrawArt();
-}
-
-bool TQXMainScreen::SaveLabelFile(const QString& name) {
-  LabelPanel->Handle()->ClearSelection();
-  const float oldScale = LabelPanel->Scale();
-  if (oldScale != 1.0f) LabelPanel->SetScale(1.0f);
-  LabelPanel->DeleteObjectsOutside();
-  QString error;
-  try {
-    TGLabelObjectFiler().WriteLabelFile(LabelPanel, name, LabelLayout.Record());
-  } catch (const EQXError& e) {
-    error = e.Text();
-  } catch (const std::exception& e) {
-    error = QString::fromLocal8Bit(e.what());
-  }
-  if (oldScale != 1.0f) LabelPanel->SetScale(oldScale);
-  QApplication::processEvents();
-  // The previous file stays as it was; the design stays unsaved.
-  if (!error.isEmpty())
-    ShowInformation(QStringLiteral("Unable to save ") + name + QStringLiteral("\r") + error);
-  return error.isEmpty();
-}
-
-QString TQXMainScreen::SuggestSaveAsName(const QString& folder) {
-  const QDir dir(folder);
-  QString name;
-  for (int n = 10001; n <= 19999; ++n) {
-    name = QStringLiteral("QX") + QString::number(n).right(4) + QStringLiteral(".QX");
-    if (!dir.exists(name)) return name;
-  }
-  return name;
 }
 
 // The end of every layout command: the artwork toggle (pressed again when it
@@ -743,99 +576,6 @@ void TQXMainScreen::mnuChangeUserDefinedLayoutClick() {
   ApplyLayoutChange(artWasDown);
 }
 
-void TQXMainScreen::Open1Click() {
-  if (!CheckSaveNeeded()) return;
-  TFileDialogOptions options;
-  options.Title = QStringLiteral("Open Label File");
-  options.InitialFolder = Settings().FileOpenLastPath;
-  options.Filter = QStringLiteral("Tagora File|*.qx");
-  options.MustExist = true;
-  const auto name = Dialogs().OpenFile(options);
-  if (!name) return;
-  Settings().FileOpenLastPath = QFileInfo(*name).absolutePath() + QLatin1Char('/');
-  if (QFileInfo(*name).suffix().toUpper() != QLatin1String("QX")) {
-    ShowInformation(QStringLiteral("Must be a QX (Tagora) file"));
-    return;
-  }
-  OpenLabelFile(*name);
-}
-
-void TQXMainScreen::Delete1Click() {
-  TFileDialogOptions options;
-  options.Title = QStringLiteral("Delete Label File");
-  options.InitialFolder = ProgramFolder();
-  options.Filter = QStringLiteral("Tagora File|*.qx");
-  options.MustExist = true;
-  const auto name = Dialogs().OpenFile(options);
-  if (!name) return;
-  if (QFileInfo(*name).suffix().toUpper() != QLatin1String("QX") ||
-      !name->contains(QLatin1Char('.'))) {
-    ShowInformation(QStringLiteral("Must be a QX (Tagora) file"));
-    return;
-  }
-  if (AskQuestion(QStringLiteral("Delete ") + *name + QLatin1Char('?'),
-                  QStringLiteral("CONFIRM")) &&
-      !QFile::remove(*name))
-    ShowInformation(QStringLiteral("Unable to delete ") + *name);
-}
-
-void TQXMainScreen::mnuSaveClick() {
-  LabelPanel->DeleteObjectsOutside();
-  if (FileName.isEmpty()) {
-    QApplication::beep();
-    return;
-  }
-  if (SaveLabelFile(FileName)) SetChangesMade(false);
-}
-
-void TQXMainScreen::mnuSaveAsClick() {
-  SaveAs();
-}
-
-bool TQXMainScreen::SaveAs() {
-  LabelPanel->DeleteObjectsOutside();
-  TFileDialogOptions options;
-  options.InitialFolder = Settings().FileSaveLastPath;
-  options.Filter = QStringLiteral("QX File|*.QX");
-  options.DefaultExt = QStringLiteral("QX");
-  options.OverwritePrompt = true;
-  options.FileName =
-      FileName.isEmpty() ? SuggestSaveAsName(ProgramFolder()) : QFileInfo(FileName).fileName();
-  bool saved = false;
-  if (const auto name = Dialogs().SaveFile(options)) {
-    Settings().FileSaveLastPath = QFileInfo(*name).absolutePath() + QLatin1Char('/');
-    if (SaveLabelFile(*name)) {
-      saved = true;
-      FileName = *name;
-      SetChangesMade(false);
-      RecentFiles->Add(FileName);
-      try {
-        TIniFile ini(PreferencesFileName());
-        RecentFiles->Save(ini);
-      } catch (const std::exception&) {
-        // The file is saved; only the recent-file list is not.
-      }
-    }
-  }
-  SetButtons();
-  return saved;
-}
-
-void TQXMainScreen::SaveButtonClick() {
-  if (FileName.isEmpty())
-    mnuSaveAsClick();
-  else
-    mnuSaveClick();
-}
-
-void TQXMainScreen::CancelButtonClick() {
-  if (!AskQuestion(QStringLiteral("Cancel all changes?"), QStringLiteral("CANCEL"))) return;
-  LabelPanel->ClearAll();
-  if (!FileName.isEmpty()) OpenLabelFile(FileName);
-  SetChangesMade(false);
-  LabelPanel->update();
-}
-
 void TQXMainScreen::mnuPrintClick() {
   if (!PrinterAvailable) {
     ShowInformation(NoPrinterText);
@@ -851,19 +591,14 @@ void TQXMainScreen::mnuPrintClick() {
   QApplication::processEvents();
   QString scratch;
   try {
-    // The design goes to print preparation as a copy at zoom 1, through a
-    // scratch label file.
-    const float zoom = LabelPanel->Scale();
-    if (zoom != 1.0f) LabelPanel->SetScale(1.0f);
-    try {
+    {
+      // The design goes to print preparation as a copy at zoom 1, through a
+      // scratch label file.
+      TGBasePanel::TAtZoomOne zoomOne(LabelPanel);
       scratch = ScratchLabelFileName(WritableFolder());
       if (scratch.isEmpty()) throw EQXError(QStringLiteral("No scratch file name is free."));
       TGLabelObjectFiler().WriteLabelFile(LabelPanel, scratch, record);
-    } catch (...) {
-      if (zoom != 1.0f) LabelPanel->SetScale(zoom);
-      throw;
     }
-    if (zoom != 1.0f) LabelPanel->SetScale(zoom);
     QApplication::processEvents();
 
     ReportPrinter->DocumentName = FileName;
@@ -911,14 +646,6 @@ void TQXMainScreen::Exit1Click() {
   if (!CheckSaveNeeded()) return; // a failed save keeps the program open
   Closing = true;
   close();
-}
-
-void TQXMainScreen::RecentFileClick(const QString& name) {
-  if (!CheckSaveNeeded()) return;
-  if (QFileInfo::exists(name))
-    OpenLabelFile(name);
-  else
-    ShowInformation(name + QStringLiteral(" no longer exists"));
 }
 
 void TQXMainScreen::mnushowHintsClick() {

@@ -35,12 +35,6 @@ public:
   QString AppliedShape;
   QString FileName;
   bool ChangesMade = false;
-  QString DefaultFontName;
-  int DefaultFontSize = 10;
-  bool DefaultFontBold = false;
-  bool DefaultFontItalic = false;
-  bool DefaultFontUnderline = false;
-  bool UseMM = false;
   bool PrinterAvailable = false;
   // The report engine's printer, created at first activation when printing can go somewhere.
   std::unique_ptr<TReportPrinter> ReportPrinter;
@@ -83,12 +77,11 @@ public:
 
   void SetChangesMade(bool flag);
   void SetButtons();
-  // Offers to save unsaved changes. False when the user chose to save and the
-  // save was cancelled or failed: the caller must then keep the design.
-  bool CheckSaveNeeded();
   void SetTemplateCaption();
   void SetDefaultFontCaption();
 
+  // The preferences file's values (Settings()), with the default font on the
+  // label panel and the check mark of "Show Hints".
   void LoadPreferences();
   void SavePreferences();
 
@@ -99,31 +92,34 @@ public:
   void SetArtButton();
   void DoDrawArt();
 
+  // File commands (FileCommands.cpp).
+  // Offers to save unsaved changes. False when the user chose to save and the
+  // save was cancelled or failed: the caller must then keep the design.
+  bool CheckSaveNeeded();
   void OpenLabelFile(const QString& name);
   // Stores the design at zoom 1 without the objects outside the label; false
   // (and the user told) when the file could not be written.
   bool SaveLabelFile(const QString& name);
-
   // The first "QXnnnn.QX" (0001, 0002, ...) that does not exist in folder.
   static QString SuggestSaveAsName(const QString& folder);
-
-  // Command handlers.
-  void mnuNewFromTemplateClick();
-  void mnuNewUserDefinedLayoutClick();
-  void mnuChangeFromTemplateClick();
-  void mnuChangeUserDefinedLayoutClick();
   void Open1Click();
   void Delete1Click();
   void mnuSaveClick();
   void mnuSaveAsClick();
   void SaveButtonClick();
   void CancelButtonClick();
+  void RecentFileClick(const QString& name);
+
+  // Command handlers.
+  void mnuNewFromTemplateClick();
+  void mnuNewUserDefinedLayoutClick();
+  void mnuChangeFromTemplateClick();
+  void mnuChangeUserDefinedLayoutClick();
   void mnuPrintClick();
   void PrinterFineTuning1Click();
   void mnuPrintSetupClick();
   void mnuDefaultFontClick();
   void Exit1Click();
-  void RecentFileClick(const QString& name);
   void mnushowHintsClick();
   void AboutClick();
   void ZoomSpinnerUpClick();

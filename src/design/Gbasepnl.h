@@ -56,6 +56,31 @@ public:
   // Zoom: rescales the panel and its objects by s / Scale; never reports a change.
   virtual void SetScale(float s);
 
+  // Holds the panel at zoom 1 for one scope (label files and label sizes are
+  // in unzoomed pixels) and gives the zoom back when the scope ends, also when
+  // it is left by an exception; Restore gives it back earlier. A panel already
+  // at zoom 1 is not touched.
+  class TAtZoomOne {
+  public:
+    explicit TAtZoomOne(TGBasePanel* panel) : Panel(panel), FZoom(panel->Scale()) {
+      if (FZoom != 1.0f) Panel->SetScale(1.0f);
+    }
+    ~TAtZoomOne() { Restore(); }
+    TAtZoomOne(const TAtZoomOne&) = delete;
+    TAtZoomOne& operator=(const TAtZoomOne&) = delete;
+
+    // The zoom the panel had, and gets back.
+    float Zoom() const { return FZoom; }
+    void Restore() {
+      if (Panel && FZoom != 1.0f) Panel->SetScale(FZoom);
+      Panel = nullptr;
+    }
+
+  private:
+    TGBasePanel* Panel;
+    float FZoom;
+  };
+
   TLabelShapeType Shape() const { return FShape; }
   void SetShape(TLabelShapeType shape);
   bool DrawOutline() const { return FDrawOutline; }

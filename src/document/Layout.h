@@ -48,6 +48,9 @@ struct TLabelLayout {
 // The built-in default, "Avery 5160 Address", as the main window holds it.
 TLabelLayout DefaultLabelLayout();
 
+// The layout name of a sheet typed into the user-defined layout dialog.
+inline constexpr char UserDefinedLayoutName[] = "USER DEFINED";
+
 // The main window's copy of the layout: the label size and the six page
 // lengths in single precision, the gaps in double precision. Taking a record
 // narrows to the nearest float; giving one back widens exactly.

@@ -51,6 +51,7 @@ QLineEdit* NumberField(QWidget* parent) {
 } // namespace
 
 TUserEditLabelLayout::TUserEditLabelLayout(QWidget* parent) : QDialog(parent) {
+  FLayout.Assign(DefaultLabelLayout());
   setWindowTitle(QStringLiteral("User Defined Label Layout"));
 
   UseInches = new QRadioButton(QStringLiteral("Use &Inches"));
@@ -169,19 +170,20 @@ void TUserEditLabelLayout::FormActivate() {
   Activated = true;
   const bool mm = UseMM();
   InMillimeters = false;
-  const float values[] = {LabelHeight,     LabelWidth,    TopMargin, LeftMargin,
-                          HorizontalPitch, VerticalPitch, PageWidth, PageHeight};
+  const TWindowLayout& l = FLayout;
+  const float values[] = {l.LabelHeight,     l.LabelWidth,    l.TopMargin, l.LeftMargin,
+                          l.HorizontalPitch, l.VerticalPitch, l.PageWidth, l.PageHeight};
   const QList<QLineEdit*> fields = NumberFields();
   for (int i = 0; i < fields.size(); ++i)
     ShowValue(fields[i], values[i]);
-  AcrossSpin->setValue(Across);
-  DownSpin->setValue(Down);
-  ShapeList->setCurrentIndex(LabelShape == QLatin1String("RR")   ? 0
-                             : LabelShape == QLatin1String("SR") ? 1
-                                                                 : 2);
+  AcrossSpin->setValue(l.Across);
+  DownSpin->setValue(l.Down);
+  ShapeList->setCurrentIndex(l.LabelShape == QLatin1String("RR")   ? 0
+                             : l.LabelShape == QLatin1String("SR") ? 1
+                                                                   : 2);
   int paper = 0;
   for (int i = 0; i < 5; ++i)
-    if (PaperSize == QLatin1String(PaperChoices[i].Code)) paper = i;
+    if (l.PaperSize == QLatin1String(PaperChoices[i].Code)) paper = i;
   PaperList->setCurrentIndex(paper);
   if (mm) UnitsChanged();
 }
@@ -251,20 +253,27 @@ bool TUserEditLabelLayout::OkClick() {
     ShowInformation(failure);
     return false;
   }
-  LabelHeight = height;
-  LabelWidth = width;
-  TopMargin = v[2];
-  LeftMargin = v[3];
-  HorizontalPitch = hpitch;
-  VerticalPitch = vpitch;
-  PageWidth = pageW;
-  PageHeight = pageH;
-  Across = across;
-  Down = down;
+  TWindowLayout& l = FLayout;
+  l.LabelHeight = height;
+  l.LabelWidth = width;
+  l.TopMargin = v[2];
+  l.LeftMargin = v[3];
+  l.HorizontalPitch = hpitch;
+  l.VerticalPitch = vpitch;
+  l.PageWidth = pageW;
+  l.PageHeight = pageH;
+  l.Across = across;
+  l.Down = down;
   if (const int paper = PaperList->currentIndex(); paper >= 0 && paper < 5)
-    PaperSize = QString::fromLatin1(PaperChoices[paper].Code);
+    l.PaperSize = QString::fromLatin1(PaperChoices[paper].Code);
   if (const int shape = ShapeList->currentIndex(); shape >= 0 && shape < 3)
-    LabelShape = QString::fromLatin1(ShapeCodes[shape]);
+    l.LabelShape = QString::fromLatin1(ShapeCodes[shape]);
+  l.LayoutName = QString::fromLatin1(UserDefinedLayoutName);
+  l.PrinterType.clear();
+  l.Description.clear();
+  l.ArtName.clear();
+  l.HorizontalGap = 0;
+  l.VerticalGap = 0;
   accept();
   return true;
 }

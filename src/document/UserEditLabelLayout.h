@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/Layout.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -8,26 +10,19 @@ class QRadioButton;
 class QSpinBox;
 
 // "User Defined Label Layout": the sheet geometry typed in, in inches or
-// millimetres. The values are kept in inches in single precision; the caller
-// presets them, shows the dialog and reads them back after OK.
+// millimetres. The caller presets the layout (by default the built-in one),
+// shows the dialog and after OK reads back the user-defined layout.
 class TUserEditLabelLayout : public QDialog {
   Q_OBJECT
 public:
   explicit TUserEditLabelLayout(QWidget* parent = nullptr);
 
-  // Values in inches.
-  float LabelHeight = 1;
-  float LabelWidth = 2.65f;
-  float TopMargin = 0.5f;
-  float LeftMargin = 0.188f;
-  float HorizontalPitch = 2.765f;
-  float VerticalPitch = 1.01f;
-  float PageWidth = 8.5f;
-  float PageHeight = 11;
-  qint32 Across = 3;
-  qint32 Down = 10;
-  QString PaperSize = QStringLiteral("LTR");
-  QString LabelShape = QStringLiteral("RR");
+  // Set before the dialog is shown.
+  void SetLayout(const TWindowLayout& layout) { FLayout = layout; }
+  // After OK: the label size, counts, margins, pitches, page size, paper and
+  // shape as typed, named "USER DEFINED", without printer type, description,
+  // artwork or gaps. Unchanged until OK succeeds.
+  const TWindowLayout& Layout() const { return FLayout; }
 
   // Check "Use Millimeters" before the dialog is shown.
   void SetUseMM(bool useMM);
@@ -67,6 +62,7 @@ private:
   void LabelWidthExit();
   void LabelHeightExit();
 
+  TWindowLayout FLayout;
   bool InMillimeters = false;
   bool Activated = false;
 };

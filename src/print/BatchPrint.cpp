@@ -1,9 +1,7 @@
 #include "print/BatchPrint.h"
 
 #include "platform/Dialogs.h"
-#include "platform/IniFile.h"
 #include "platform/Printers.h"
-#include "platform/ProgramFolder.h"
 #include "platform/ProgramSettings.h"
 #include "print/LabelPrintPrep.h"
 #include "print/Printlbl.h"
@@ -72,13 +70,7 @@ std::optional<std::vector<bool>> ParsePositions(const QString& text, int count, 
 }
 
 void LoadNudges() {
-  const TIniFile ini(PreferencesFileName());
-  const QString section = QStringLiteral("Printer");
-  TProgramSettings& s = Settings();
-  s.TopMarginNudge = ini.ReadInteger(section, QStringLiteral("TopMarginNudge"), 0);
-  s.LeftMarginNudge = ini.ReadInteger(section, QStringLiteral("LeftMarginNudge"), 0);
-  s.VerticalSpacing = ini.ReadInteger(section, QStringLiteral("VerticalSpacing"), 0);
-  s.HorizontalSpacing = ini.ReadInteger(section, QStringLiteral("HorizontalSpacing"), 0);
+  LoadSettings(); // the nudges come with the other preferences
 }
 
 QString BatchPrint(TLabelPrintPrep& prep, const TBatchPrintOptions& options) {

@@ -186,7 +186,7 @@ TEST_F(MainScreenTest, StoredPreferencesAreApplied) {
   EXPECT_TRUE(w->LabelPanel->font().bold());
   EXPECT_FALSE(w->mnushowHints->isChecked());
   EXPECT_EQ(Settings().LeftMarginNudge, -3);
-  EXPECT_TRUE(w->UseMM);
+  EXPECT_TRUE(Settings().UseMM);
   EXPECT_EQ(w->mnuDefaultFont->text(), "Default Font: DejaVu Sans, 12 pt , bold");
 }
 
@@ -345,7 +345,7 @@ TEST_F(MainScreenTest, UserDefinedLayoutReplacesTheLayoutAndRemembersMillimetres
     return int(QDialog::Rejected);
   });
   w->mnuChangeUserDefinedLayoutClick();
-  EXPECT_FALSE(w->UseMM);
+  EXPECT_FALSE(Settings().UseMM);
   EXPECT_FALSE(TIniFile(PreferencesFileName()).ReadBool("User", "UseMM", true));
   EXPECT_FLOAT_EQ(w->LabelLayout.LabelHeight, 2.0f);
 }

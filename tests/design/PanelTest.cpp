@@ -5,6 +5,7 @@
 #include "objects/graphic/Glines.h"
 
 #include <QFile>
+#include <stdexcept>
 
 TEST_F(TDesignTest, RubberBandSelectsTheSameBothWays) {
   TGLabelShapes* a = AddShape(10, 10, 20, 20);
@@ -91,6 +92,36 @@ TEST_F(TDesignTest, ZoomRescalesWithoutReportingAChange) {
   EXPECT_EQ(Panel->size(), QSize(252, 96));
   EXPECT_EQ(s->geometry(), QRect(10, 10, 20, 20));
   EXPECT_EQ(Changes, 0);
+}
+
+// The zoom-1 scope gives the zoom back at its end, on an exception, or once
+// when asked earlier; a panel at zoom 1 is left alone.
+TEST_F(TDesignTest, ZoomOneScopeGivesTheZoomBack) {
+  TGLabelShapes* s = AddShape(10, 10, 20, 20);
+  Panel->SetScale(1.5f);
+  try {
+    TGBasePanel::TAtZoomOne zoomOne(Panel);
+    EXPECT_EQ(Panel->Scale(), 1.0f);
+    EXPECT_EQ(s->geometry(), QRect(10, 10, 20, 20));
+    throw std::runtime_error("write failed");
+  } catch (const std::runtime_error&) {
+    EXPECT_EQ(Panel->Scale(), 1.5f) << "given back before the handler runs";
+  }
+  EXPECT_EQ(s->geometry(), QRect(15, 15, 30, 30));
+  {
+    TGBasePanel::TAtZoomOne zoomOne(Panel);
+    EXPECT_EQ(zoomOne.Zoom(), 1.5f);
+    zoomOne.Restore();
+    EXPECT_EQ(Panel->Scale(), 1.5f);
+    Panel->SetScale(1.2f); // the scope's end does not give it back a second time
+  }
+  EXPECT_EQ(Panel->Scale(), 1.2f);
+  Panel->SetScale(1.0f);
+  {
+    TGBasePanel::TAtZoomOne zoomOne(Panel);
+    Panel->SetScale(0.5f);
+  }
+  EXPECT_EQ(Panel->Scale(), 0.5f) << "a panel that was at zoom 1 is not touched";
 }
 
 TEST_F(TDesignTest, ObjectScaleRoundsHalfToEven) {

@@ -36,8 +36,8 @@ TEST_F(UserLayoutTest, MillimetresBecomeInchesRoundedToThreeDecimals) {
   Dialog.LabelWidthEdit->setText("66.68");
   Dialog.HorizontalPitchEdit->setText("70");
   EXPECT_TRUE(Dialog.OkClick());
-  EXPECT_FLOAT_EQ(Dialog.LabelWidth, 2.625f);
-  EXPECT_FLOAT_EQ(Dialog.HorizontalPitch, 2.756f);
+  EXPECT_FLOAT_EQ(Dialog.Layout().LabelWidth, 2.625f);
+  EXPECT_FLOAT_EQ(Dialog.Layout().HorizontalPitch, 2.756f);
   EXPECT_TRUE(Script.Informations.isEmpty());
   EXPECT_EQ(Dialog.result(), QDialog::Accepted);
 }
@@ -78,7 +78,7 @@ TEST_F(UserLayoutTest, SevenMillimetresIsRefused) {
   Dialog.VerticalPitchEdit->setText("7");
   EXPECT_FALSE(Dialog.OkClick());
   EXPECT_EQ(Script.Informations.value(0), "Label Height must be at least .3 inches (or 7mm)");
-  EXPECT_FLOAT_EQ(Dialog.LabelHeight, 1.0f); // nothing changes before OK succeeds
+  EXPECT_FLOAT_EQ(Dialog.Layout().LabelHeight, 1.0f); // nothing changes before OK succeeds
 }
 
 TEST_F(UserLayoutTest, PaperAndShapeChoicesGiveTheirCodes) {
@@ -88,20 +88,54 @@ TEST_F(UserLayoutTest, PaperAndShapeChoicesGiveTheirCodes) {
   EXPECT_EQ(Dialog.PaperHeightEdit->text(), "8.270");
   Dialog.ShapeList->setCurrentIndex(2);
   ASSERT_TRUE(Dialog.OkClick());
-  EXPECT_EQ(Dialog.PaperSize, "A4L");
-  EXPECT_EQ(Dialog.LabelShape, "EL");
-  EXPECT_FLOAT_EQ(Dialog.PageWidth, 11.69f);
+  EXPECT_EQ(Dialog.Layout().PaperSize, "A4L");
+  EXPECT_EQ(Dialog.Layout().LabelShape, "EL");
+  EXPECT_FLOAT_EQ(Dialog.Layout().PageWidth, 11.69f);
 }
 
 TEST(UserLayout, UnknownCodesPresetTheFirstPaperAndTheRoundShape) {
   TUserEditLabelLayout d;
-  d.PaperSize = "B5";
-  d.LabelShape = "XX";
+  TWindowLayout layout = d.Layout();
+  layout.PaperSize = "B5";
+  layout.LabelShape = "XX";
+  d.SetLayout(layout);
   d.SetUseMM(true);
   d.FormActivate();
   EXPECT_EQ(d.PaperList->currentIndex(), 0);
   EXPECT_EQ(d.ShapeList->currentIndex(), 2);
   EXPECT_EQ(d.LabelHeightEdit->text(), "25.40"); // shown in millimetres at once
+}
+
+} // namespace
+
+namespace {
+
+// OK turns whatever layout was preset into a user-defined one.
+TEST(UserLayout, OkGivesAUserDefinedLayoutWithoutTheTemplatesExtras) {
+  TScriptedDialogs script;
+  TLabelLayout disc = DefaultLabelLayout();
+  disc.LayoutName = "Avery 5931 CD/DVD";
+  disc.LabelHeight = disc.LabelWidth = disc.HorizontalPitch = disc.VerticalPitch = 4.625;
+  disc.Across = 1;
+  disc.Down = 2;
+  disc.LabelShape = "EL";
+  disc.PaperSize = "A4";
+  disc.Description = "CD/DVD DISK LABELS";
+  disc.ArtName = "DISC.BMP";
+  disc.VerticalGap = 0.5;
+  TWindowLayout preset;
+  preset.Assign(disc);
+  TUserEditLabelLayout d;
+  d.SetLayout(preset);
+  d.FormActivate();
+  ASSERT_TRUE(d.OkClick());
+  TLabelLayout expected = preset.Record();
+  expected.LayoutName = "USER DEFINED";
+  expected.PrinterType.clear();
+  expected.Description.clear();
+  expected.ArtName.clear();
+  expected.VerticalGap = 0;
+  EXPECT_EQ(d.Layout().Record(), expected);
 }
 
 } // namespace
