@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   if (!rejected.isEmpty()) {
     for (const QString& r : rejected)
       std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(r));
-    std::fprintf(stderr, "%s: %lld rows left out; no catalogue written\n", argv[1],
+    std::fprintf(stderr, "%s: no catalogue written (rows left out: %lld)\n", argv[1],
                  static_cast<long long>(rejected.size()));
     return 1;
   }

@@ -364,4 +364,25 @@ TEST_F(SelectTemplateTest, TypeAheadSearchesFromTheSecondEntryAndDescribes) {
   EXPECT_EQ(d.Chosen.LayoutName, "Avery 8160 Address");
 }
 
+TEST(SelectTemplateStock, FindsTheShippedProductsWithTheirCorrectedMeasurements) {
+  TTempProgramFolder folder;
+  TScriptedDialogs script;
+  QStringList rejected;
+  WriteCatalogueFile(folder.Path() + "QXTPL.dat", ConvertStockTable(StockTable(), rejected));
+  TSelectTemplate d;
+  d.NewDocument = true;
+  d.FormActivate();
+  d.rProductType->button(6)->click();
+  d.rRegion->button(1)->click();
+  d.TypeAhead->setText("L7161");
+  ASSERT_NE(d.TemplateListBox->currentItem(), nullptr);
+  EXPECT_EQ(d.TemplateListBox->currentItem()->text(), "L7161 Mailing");
+  d.TypeAhead->setText("L7163");
+  ASSERT_NE(d.TemplateListBox->currentItem(), nullptr);
+  const QString description = d.LabelDesc->toPlainText();
+  EXPECT_TRUE(description.contains("Top Margin: 0.597222\nLeft Margin: 0.183858\n"
+                                   "Horizontal Pitch: 4\n"))
+      << description.toStdString();
+}
+
 } // namespace
