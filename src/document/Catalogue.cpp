@@ -123,8 +123,10 @@ std::vector<TLabelLayout> ConvertStockTable(const QString& csv, QStringList& rej
     if (line.isEmpty()) continue;
     const QStringList f = line.split(QLatin1Char(','));
     const QString where = QStringLiteral("line %1").arg(n + 1);
-    if (f.size() != 16) {
-      rejected << where + QStringLiteral(": expected 16 columns, found %1").arg(f.size());
+    if (f.size() != StockTableColumns) {
+      rejected << where + QStringLiteral(": expected %1 columns, found %2")
+                              .arg(StockTableColumns)
+                              .arg(f.size());
       continue;
     }
     bool ok = true;

@@ -27,7 +27,15 @@ int ReadCatalogue(QIODevice& device, TCatalogue& catalogue);
 // Writes a catalogue (at most CatalogueSlots records).
 void WriteCatalogue(QIODevice& device, const std::vector<TLabelLayout>& records);
 
-// Turns the label-stock table (CSV with a header row) into catalogue records.
-// Rows that cannot be used (unreadable numbers, labels that overlap or do not
-// fit on the page) are left out and described in rejected.
+// The label-stock table (data/label-stock.csv): CSV with a header row and 17
+// columns: maker, product, kind of product, printer, paper, shape, label
+// height and width, across, down, top and left margin, horizontal and
+// vertical pitch, page width and height (lengths in inches), and the product
+// whose sheet the row describes (products sold on one sheet name the same
+// one; the catalogue does not use it).
+constexpr int StockTableColumns = 17;
+
+// Turns the label-stock table into catalogue records. Rows that cannot be
+// used (unreadable numbers, labels that overlap or do not fit on the page)
+// are left out and described in rejected.
 std::vector<TLabelLayout> ConvertStockTable(const QString& csv, QStringList& rejected);

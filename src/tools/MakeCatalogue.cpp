@@ -1,5 +1,7 @@
 // Builds the template catalogue (QXTPL.dat) from the label-stock table.
 // Usage: tagora_mktpl label-stock.csv QXTPL.dat
+// Every row must reach the catalogue: a row that is left out fails the build
+// and no catalogue is written.
 #include "document/Catalogue.h"
 
 #include <QCoreApplication>
@@ -7,6 +9,7 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -21,8 +24,13 @@ int main(int argc, char** argv) {
   }
   QStringList rejected;
   const auto records = ConvertStockTable(QString::fromUtf8(source.readAll()), rejected);
-  for (const QString& r : rejected)
-    std::fprintf(stderr, "left out: %s\n", qPrintable(r));
+  if (!rejected.isEmpty()) {
+    for (const QString& r : rejected)
+      std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(r));
+    std::fprintf(stderr, "%s: no catalogue written (rows left out: %lld)\n", argv[1],
+                 static_cast<long long>(rejected.size()));
+    return 1;
+  }
   QSaveFile out(QString::fromLocal8Bit(argv[2]));
   try {
     if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create the catalogue");
@@ -32,7 +40,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[2], e.what());
     return 1;
   }
-  std::printf("%s: %zu records, %lld left out\n", argv[2], records.size(),
-              static_cast<long long>(rejected.size()));
+  std::printf("%s: %zu records\n", argv[2], records.size());
   return 0;
 }

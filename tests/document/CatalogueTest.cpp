@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -20,6 +24,22 @@ QString StockTable() {
   QFile f(QStringLiteral(TAGORA_TEST_DATA_DIR "/../../data/label-stock.csv"));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly));
   return QString::fromUtf8(f.readAll());
+}
+
+// The rows of the stock table, split into their columns (header left out).
+QList<QStringList> StockRows() {
+  QList<QStringList> rows;
+  const QStringList lines = StockTable().split(QLatin1Char('\n'));
+  for (int n = 1; n < lines.size(); ++n)
+    if (!lines[n].trimmed().isEmpty()) rows << lines[n].trimmed().split(QLatin1Char(','));
+  return rows;
+}
+
+// What places the labels on the paper.
+auto Geometry(const TLabelLayout& l) {
+  return std::make_tuple(l.LabelHeight, l.LabelWidth, l.Across, l.Down, l.TopMargin, l.LeftMargin,
+                         l.HorizontalPitch, l.VerticalPitch, l.PageWidth, l.PageHeight, l.PaperSize,
+                         l.LabelShape);
 }
 
 TLabelLayout Record(const QString& name, const QString& paper, const QString& description,
@@ -73,25 +93,162 @@ TEST(Catalogue, HoldsTheDefaultLayout) {
   EXPECT_EQ(held.Record(), DefaultLabelLayout());
 }
 
-TEST(Catalogue, RowsThatOverlapOrRunOffThePageAreLeftOut) {
-  const QString header =
-      "maker,product,description_words,printer,paper,shape,h,w,a,d,t,l,hp,vp,pw,ph\n";
+TEST(Catalogue, EveryShippedRowReachesTheCatalogueAndFitsItsPage) {
   QStringList rejected;
-  const auto records = ConvertStockTable(
-      header +
-          "Avery,1,Address labels,LJ,LTR,RR,1,2.65,3,10,0.5,0.188,2.765,1.01,8.5,11\n"
-          "Avery,2,Address labels,LJ,LTR,RR,1,2.65,3,10,0.5,0.188,2.5,1.01,8.5,11\n"   // overlap
-                                                                                       // across
-          "Avery,3,Address labels,LJ,LTR,RR,1,2.65,3,11,0.5,0.188,2.765,1.01,8.5,11\n" // off the
-                                                                                       // bottom
-          "Avery,4,Address labels,LJ,LTR,RR,1,2.65,1,1,0.5,0.188,0,0,8.5,11\n" // single label,
-                                                                               // pitch 0
-          "Avery,5,Address labels,LJ,LTR,RR,x,2.65,1,1,0.5,0.188,0,0,8.5,11\n",
-      rejected);
-  ASSERT_EQ(records.size(), 2u);
-  EXPECT_EQ(records[0].LayoutName, "Avery 1 Address");
-  EXPECT_EQ(records[1].LayoutName, "Avery 4 Address");
-  EXPECT_EQ(rejected.size(), 3);
+  const auto records = ConvertStockTable(StockTable(), rejected);
+  EXPECT_TRUE(rejected.isEmpty()) << rejected.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(records.size(), static_cast<size_t>(StockRows().size()));
+  // Stricter than the build's check: only the rounding of the table's last
+  // decimal may show.
+  constexpr double Rounding = 0.000002;
+  for (const TLabelLayout& l : records) {
+    SCOPED_TRACE(l.LayoutName.toStdString());
+    EXPECT_GE(l.TopMargin, 0);
+    EXPECT_GE(l.LeftMargin, 0);
+    if (l.Across > 1) {
+      EXPECT_GE(l.HorizontalPitch, l.LabelWidth);
+    }
+    if (l.Down > 1) {
+      EXPECT_GE(l.VerticalPitch, l.LabelHeight);
+    }
+    EXPECT_LE(l.LeftMargin + (l.Across - 1) * l.HorizontalPitch + l.LabelWidth,
+              l.PageWidth + Rounding);
+    EXPECT_LE(l.TopMargin + (l.Down - 1) * l.VerticalPitch + l.LabelHeight,
+              l.PageHeight + Rounding);
+  }
+}
+
+TEST(Catalogue, ProductsSoldOnOneSheetShareItsGeometry) {
+  const QList<QStringList> rows = StockRows();
+  QStringList rejected;
+  const auto records = ConvertStockTable(StockTable(), rejected);
+  ASSERT_TRUE(rejected.isEmpty());
+  ASSERT_EQ(records.size(), static_cast<size_t>(rows.size()));
+  QSet<QString> products;
+  for (const QStringList& row : rows)
+    products << row[1];
+  QMap<QString, size_t> firstOfSheet;
+  int sharing = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    const QString product = rows[i][1], sheet = rows[i][16];
+    EXPECT_TRUE(products.contains(sheet))
+        << product.toStdString() << ": no product " << sheet.toStdString();
+    // 5160 is the built-in default layout, not the printed sheet (data/README.md).
+    if (product == "5160") continue;
+    const auto first = firstOfSheet.constFind(sheet);
+    if (first == firstOfSheet.cend()) {
+      firstOfSheet.insert(sheet, i);
+      continue;
+    }
+    ++sharing;
+    EXPECT_EQ(Geometry(records[i]), Geometry(records[*first]))
+        << product.toStdString() << " differs from " << rows[*first][1].toStdString();
+  }
+  EXPECT_GT(sharing, 200);
+}
+
+// Products whose measurements were corrected against outside sources
+// (data/README.md), to the thousandth of an inch: an edit of the table cannot
+// move them back unnoticed.
+TEST(Catalogue, CorrectedProductsKeepTheirMeasurements) {
+  struct TCase {
+    const char* Name;
+    double Height, Width, Top, Left, HorizontalPitch, VerticalPitch;
+  } cases[] = {
+      {"Avery 5260 Address", 1, 2.625, 0.5, 0.1875, 2.75, 1},
+      {"Avery 8160 Address", 1, 2.625, 0.5, 0.1875, 2.75, 1},
+      {"Avery 5293 Round", 1.625, 1.625, 0.5, 0.438, 2, 1.667},
+      {"Avery 5294 Round", 2.5, 2.5, 0.425, 0.21, 2.75, 2.5},
+      {"Avery 5305 Tent Card", 4.25, 7.75, 0.875, 0.375, 7.75, 5},
+      {"Avery 5389 Post Card", 4, 6, 1.5, 1.25, 6, 4},
+      {"Avery 5667 Return Address", 0.5, 1.75, 0.5, 0.3, 2.05, 0.5},
+      {"Avery 5824 CD/DVD", 4.5, 4.5, 0.5, 2, 4.875, 5.5},
+      {"Avery L7160 Mailing", 1.5, 2.5, 0.596, 0.283, 2.6, 1.5},
+      {"Avery L7161 Mailing", 1.84, 2.503, 0.347, 0.292, 2.596, 1.84},
+      {"Avery J8161 Mailing", 1.84, 2.503, 0.347, 0.292, 2.596, 1.84},
+      {"Avery L7162 Mailing", 1.335, 3.901, 0.511, 0.184, 4, 1.335},
+      {"Avery L7163 Mailing", 1.5, 3.901, 0.597, 0.184, 4, 1.5},
+      {"Avery L7164 Address", 2.834, 2.5, 0.18, 0.289, 2.598, 2.834},
+      {"Avery L7654 Mini", 1, 1.799, 0.844, 0.394, 1.909, 1},
+      {"Avery J8666 Diskette", 2.047, 2.756, 0.736, 0.917, 3.667, 2.047},
+  };
+  QStringList rejected;
+  const auto records = ConvertStockTable(StockTable(), rejected);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto it = std::find_if(records.begin(), records.end(),
+                                 [&](const TLabelLayout& l) { return l.LayoutName == c.Name; });
+    ASSERT_NE(it, records.end());
+    constexpr double Thousandth = 0.0005;
+    EXPECT_NEAR(it->LabelHeight, c.Height, Thousandth);
+    EXPECT_NEAR(it->LabelWidth, c.Width, Thousandth);
+    EXPECT_NEAR(it->TopMargin, c.Top, Thousandth);
+    EXPECT_NEAR(it->LeftMargin, c.Left, Thousandth);
+    EXPECT_NEAR(it->HorizontalPitch, c.HorizontalPitch, Thousandth);
+    EXPECT_NEAR(it->VerticalPitch, c.VerticalPitch, Thousandth);
+  }
+}
+
+TEST(Catalogue, RowsThatOverlapOrRunOffThePageAreLeftOut) {
+  struct TRow {
+    const char* Text;
+    bool Kept;
+  } rows[] = {
+      {"Avery,1,Address labels,LJ,LTR,RR,1,2.65,3,10,0.5,0.188,2.765,1.01,8.5,11,1", true},
+      // Labels overlapping across; running off the bottom.
+      {"Avery,2,Address labels,LJ,LTR,RR,1,2.65,3,10,0.5,0.188,2.5,1.01,8.5,11,2", false},
+      {"Avery,3,Address labels,LJ,LTR,RR,1,2.65,3,11,0.5,0.188,2.765,1.01,8.5,11,3", false},
+      // A single label may give its pitches as 0.
+      {"Avery,4,Address labels,LJ,LTR,RR,1,2.65,1,1,0.5,0.188,0,0,8.5,11,4", true},
+      // An unreadable number; no sheet column.
+      {"Avery,5,Address labels,LJ,LTR,RR,x,2.65,1,1,0.5,0.188,0,0,8.5,11,5", false},
+      {"Avery,6,Address labels,LJ,LTR,RR,1,2.65,1,1,0.5,0.188,0,0,8.5,11", false},
+      // Three columns of 70 mm written to six decimals end 0.000001 in past
+      // the A4 page: kept. 0.001 in past is left out.
+      {"Avery,7,Rectangular labels,LJ,A4,SR,0.984252,2.755906,3,11,0.393701,0,2.755906,0.984252,"
+       "8.267717,11.692913,7",
+       true},
+      {"Avery,8,Rectangular labels,LJ,A4,SR,0.984252,2.755906,3,11,0.393701,0.000999,2.755906,"
+       "0.984252,8.267717,11.692913,8",
+       false},
+  };
+  QString csv =
+      "maker,product,description_words,printer,paper,shape,h,w,a,d,t,l,hp,vp,pw,ph,sheet\n";
+  QStringList kept;
+  int leftOut = 0;
+  for (const TRow& r : rows) {
+    csv += QLatin1String(r.Text) + QLatin1Char('\n');
+    if (r.Kept)
+      kept << QStringLiteral("Avery %1").arg(QString(QLatin1String(r.Text)).section(',', 1, 1));
+    else
+      ++leftOut;
+  }
+  QStringList rejected;
+  QStringList names;
+  for (const TLabelLayout& l : ConvertStockTable(csv, rejected))
+    names << l.LayoutName.section(' ', 0, 1);
+  EXPECT_EQ(names, kept);
+  EXPECT_EQ(rejected.size(), leftOut) << rejected.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(Catalogue, WriterKeepsTheFirst300Records) {
+  std::vector<TLabelLayout> records(CatalogueSlots + 1, DefaultLabelLayout());
+  for (size_t i = 0; i < records.size(); ++i)
+    records[i].LayoutName = QStringLiteral("Avery %1 Address").arg(i + 1);
+  auto written = [](const std::vector<TLabelLayout>& r) {
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    WriteCatalogue(buffer, r);
+    return buffer.data();
+  };
+  const QByteArray all = written(records);
+  EXPECT_EQ(all, written({records.begin(), records.begin() + CatalogueSlots}));
+  QBuffer buffer;
+  buffer.setData(all);
+  buffer.open(QIODevice::ReadOnly);
+  TCatalogue catalogue;
+  EXPECT_EQ(ReadCatalogue(buffer, catalogue), CatalogueSlots);
+  EXPECT_EQ(catalogue[CatalogueSlots - 1].LayoutName, "Avery 300 Address");
 }
 
 TEST(Catalogue, MissingFileIsEmptyAndExtraRecordsAreNotReadPastTheArray) {
@@ -205,6 +362,27 @@ TEST_F(SelectTemplateTest, TypeAheadSearchesFromTheSecondEntryAndDescribes) {
   d.OkClick();
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.Chosen.LayoutName, "Avery 8160 Address");
+}
+
+TEST(SelectTemplateStock, FindsTheShippedProductsWithTheirCorrectedMeasurements) {
+  TTempProgramFolder folder;
+  TScriptedDialogs script;
+  QStringList rejected;
+  WriteCatalogueFile(folder.Path() + "QXTPL.dat", ConvertStockTable(StockTable(), rejected));
+  TSelectTemplate d;
+  d.NewDocument = true;
+  d.FormActivate();
+  d.rProductType->button(6)->click();
+  d.rRegion->button(1)->click();
+  d.TypeAhead->setText("L7161");
+  ASSERT_NE(d.TemplateListBox->currentItem(), nullptr);
+  EXPECT_EQ(d.TemplateListBox->currentItem()->text(), "L7161 Mailing");
+  d.TypeAhead->setText("L7163");
+  ASSERT_NE(d.TemplateListBox->currentItem(), nullptr);
+  const QString description = d.LabelDesc->toPlainText();
+  EXPECT_TRUE(description.contains("Top Margin: 0.597222\nLeft Margin: 0.183858\n"
+                                   "Horizontal Pitch: 4\n"))
+      << description.toStdString();
 }
 
 } // namespace

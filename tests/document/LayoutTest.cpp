@@ -1,5 +1,8 @@
 #include "document/Layout.h"
+#include "document/LabelObjectFiler.h"
 
+#include <QBuffer>
+#include <QObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +37,39 @@ TEST(Layout, WindowCopyNarrowsLengthsButKeepsGapsAndCutsStrings) {
   EXPECT_EQ(back.LayoutName.size(), 60);
   EXPECT_EQ(back.Description.size(), 25);
   EXPECT_EQ(back.PaperSize, "LETTE");
+}
+
+TEST(Layout, EveryFieldRoundTripsThroughTheLabelFile) {
+  // Every field holds its own value, so a value written into another field's
+  // slot cannot read back unnoticed.
+  TLabelLayout l;
+  l.LayoutName = "Maker 123 Name";
+  l.LabelHeight = 1.25;
+  l.LabelWidth = 2.375;
+  l.Across = 3;
+  l.Down = 7;
+  l.TopMargin = 0.5625;
+  l.LeftMargin = 0.1875;
+  l.HorizontalPitch = 2.75;
+  l.VerticalPitch = 1.3125;
+  l.PageWidth = 8.25;
+  l.PageHeight = 11.75;
+  l.HorizontalGap = 0.0625;
+  l.VerticalGap = -0.03125;
+  l.PrinterType = "IJ";
+  l.PaperSize = "A4L";
+  l.LabelShape = "EL";
+  l.Description = "MISC ROUND LABELS";
+  l.ArtName = "DISC.BMP";
+  QObject panel;
+  QBuffer buffer;
+  buffer.open(QIODevice::ReadWrite);
+  TGLabelObjectFiler().WriteLabelFile(&panel, buffer, l);
+  buffer.seek(0);
+  QObject owner, readPanel;
+  TLabelLayout read;
+  TGLabelObjectFiler().ReadLabelFile(&owner, &readPanel, read, buffer);
+  EXPECT_EQ(read, l);
 }
 
 TEST(Layout, PaperCodesAreExact) {
