@@ -8,6 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 
+#include "common/TestFiles.h"
 #include "common/TestSeams.h"
 
 #include <QCoreApplication>
@@ -20,15 +21,9 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class FileCommandsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetScreenPixelsPerInch(96);
     W = std::make_unique<TQXMainScreen>();
     W->FormActivate();
   }

@@ -1,5 +1,6 @@
 #include "app/Main.h"
 #include "app/RecentFiles.h"
+#include "design/GHandle.h"
 #include "document/Catalogue.h"
 #include "document/SelectTemplate.h"
 #include "document/UserEditLabelLayout.h"
@@ -10,8 +11,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramSettings.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 
+#include "common/TestFiles.h"
 #include "common/TestSeams.h"
 
 #include <QComboBox>
@@ -19,8 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,8 +33,7 @@
 namespace {
 
 void Touch(const QString& path) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  WriteAll(path, {});
 }
 
 class MainScreenTest : public ::testing::Test {
@@ -81,30 +85,70 @@ TEST_F(MainScreenTest, ChangesShowSaveAndCancelWithTheRightCaption) {
   EXPECT_FALSE(w->CancelButton->isVisible());
 }
 
-TEST_F(MainScreenTest, ChangesWhileInitializingOrZoomingAreNotReported) {
+TEST_F(MainScreenTest, ChangesWhileInitializingAreNotReported) {
   auto w = Create(false);
   w->LabelPanel->DoLabelChanged(); // before activation: no handler yet
   w->FormActivate();
   EXPECT_FALSE(w->ChangesMade);
-  for (int i = 0; i < 7; ++i)
-    w->ZoomSpinnerUpClick();
-  EXPECT_FALSE(w->ChangesMade);
 }
 
-TEST_F(MainScreenTest, ZoomStepsStopAt150And50) {
+TEST_F(MainScreenTest, ZoomStepsStopAt150And50WithoutMarkingChangesAndClearTheSelection) {
   auto w = Create();
+  auto* s = new TGLabelShapes(w.get());
+  s->BuildObjectMenu();
+  w->LabelPanel->AddObject(s, QRect(10, 10, 40, 20));
+  w->SetChangesMade(false);
+  w->LabelPanel->Handle()->AddToSelection(s);
+
   QStringList captions;
   for (int i = 0; i < 6; ++i) {
     w->ZoomSpinnerUpClick();
     captions << w->ZoomCaption->text();
   }
   EXPECT_EQ(captions.join(' '), "110% 120% 130% 140% 150% 150%");
+  EXPECT_EQ(w->LabelPanel->Handle()->SelectedCount(), 0);
   captions.clear();
   for (int i = 0; i < 12; ++i) {
     w->ZoomSpinnerDownClick();
     captions << w->ZoomCaption->text();
   }
   EXPECT_EQ(captions.join(' '), "140% 130% 120% 110% 100% 90% 80% 70% 60% 50% 50% 50%");
+  EXPECT_FALSE(w->ChangesMade);
+
+  w->LabelPanel->Handle()->AddToSelection(s);
+  w->LabelPanel->AlignLeftClick();
+  EXPECT_TRUE(w->ChangesMade) << "editing marks the document";
+}
+
+// Keys go where Qt delivers them (the focused selection handle); the window
+// sees each first.
+TEST_F(MainScreenTest, KeysReachTheSelectionThroughTheWindowsKeyPreview) {
+  auto w = Create();
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  auto* s = new TGLabelShapes(w.get());
+  s->BuildObjectMenu();
+  w->LabelPanel->AddObject(s, QRect(20, 20, 30, 20));
+  w->SetChangesMade(false);
+  w->LabelPanel->Handle()->AddToSelection(s);
+  ASSERT_EQ(QApplication::focusWidget(), w->LabelPanel->Handle());
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(s->geometry(), QRect(22, 21, 30, 20));
+  EXPECT_TRUE(w->ChangesMade);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(w->ZoomCaption->text(), "110%");
+
+  w->LabelPanel->Handle()->AddToSelection(s);
+  const QPointer<TGLabelShapes> deleted(s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(deleted.isNull());
+  EXPECT_TRUE(w->LabelPanel->LabelObjects().isEmpty());
 }
 
 TEST_F(MainScreenTest, LabelSizeRoundsHalfToEvenAndSkipsAnUnchangedLayout) {
@@ -191,10 +235,8 @@ TEST_F(MainScreenTest, StoredPreferencesAreApplied) {
 }
 
 TEST_F(MainScreenTest, GarbledPreferencesStartWithDefaults) {
-  QFile f(PreferencesFileName());
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("[Default Font]\nSize=abc\nName\n[Misc]\nShow Hints=\n\x01\x02\xff");
-  f.close();
+  WriteAll(PreferencesFileName(),
+           "[Default Font]\nSize=abc\nName\n[Misc]\nShow Hints=\n\x01\x02\xff");
   auto w = Create();
   EXPECT_EQ(w->LabelPanel->font().pointSize(), 10);
   EXPECT_EQ(w->LabelPanel->font().family(), "Arial");
@@ -234,7 +276,6 @@ TEST_F(MainScreenTest, PrintCommandsNeedAPrinter) {
   EXPECT_EQ(Script.Informations[0],
             "No printers and/or no default printer found.\rPrint related action cannot continue.");
   SetPdfPrinterOffered(true);
-  SetPrinterSource({});
   auto withPdf = Create();
   EXPECT_TRUE(withPdf->PrinterAvailable);
   EXPECT_TRUE(withPdf->mnuPrint->isEnabled());

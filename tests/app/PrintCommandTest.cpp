@@ -26,10 +26,6 @@ protected:
     Screen->LabelPanel->AddObject(shape, QRect(10, 10, 100, 40));
     Screen->LabelPanel->SetScale(1.2f);
   }
-  void TearDown() override {
-    Screen.reset();
-    SetPrinterSource({});
-  }
   TTempProgramFolder Folder;
   TScriptedDialogs Script;
   QTemporaryDir Dir;

@@ -24,7 +24,6 @@ protected:
   void TearDown() override {
     delete Panel;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetTickSource(nullptr);
   }
   TGLabelShapes* AddShape(int l, int t, int w, int h) {
     auto* s = new TGLabelShapes(Panel);

@@ -266,7 +266,6 @@ TEST_F(TDesignTest, ClipboardNeedsTheFilerAndGuardsDoublePastes) {
     Panel->KeyDown(Qt::Key_V, Qt::ControlModifier);
   }
   EXPECT_EQ(filer.Pastes, 2);
-  TGBasePanel::SetObjectFiler(nullptr);
 }
 
 TEST_F(TDesignTest, DeleteKeyDeletesTheSelection) {

@@ -104,6 +104,7 @@ protected:
 };
 
 TEST_F(TCounterPanelTest, CounterToolStartsAtOneThousand) {
+  Dialogs.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
   Panel->SetPanelState(psCounterLabel);
   Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 100, 10);
   Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, 200, 18); // 100 x 8 -> 100 x 15

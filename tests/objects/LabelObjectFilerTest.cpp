@@ -7,6 +7,7 @@
 #include "objects/graphic/Glshapes.h"
 #include "platform/Screen.h"
 
+#include "common/TestFiles.h"
 #include "common/TestSeams.h"
 
 #include <QBuffer>
@@ -18,21 +19,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Hex(const char* hex) {
-  return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
-}
-
-QByteArray ReadAll(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& name, const QByteArray& data) {
-  QFile f(name);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
 
 // An object whose data cannot be written: saving fails in the middle.
 class TBrokenObject : public QObject {
@@ -55,7 +41,6 @@ public:
 class LabelFilerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetScreenPixelsPerInch(96);
     Window = std::make_unique<QWidget>();
     Panel = new TGTagoraPanel32(Window.get());
     Panel->resize(254, 96);
@@ -338,8 +323,6 @@ TEST_F(LabelFilerTest, PanelPastesOnceASecondAndClonesBelowTheSource) {
   tick += 2000;
   Panel->KeyDown(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Panel->LabelObjects().size(), 5);
-  TGBasePanel::SetObjectFiler(nullptr);
-  SetTickSource(nullptr);
 }
 
 // The selection handle stays above every object: after a paste, a clone and
@@ -384,7 +367,6 @@ TEST_F(LabelFilerTest, CutThatCannotBeKeptDeletesNothing) {
   EXPECT_EQ(Panel->LabelObjects(), QList<TGGraphicControl*>({a}));
   ASSERT_EQ(script.Informations.size(), 2);
   EXPECT_TRUE(script.Informations[0].startsWith("Unable to write the clipboard file.\r"));
-  TGBasePanel::SetObjectFiler(nullptr);
 }
 
 // Only the panel that owns the clipboard file deletes it: a print

@@ -85,7 +85,6 @@ TEST(TGLabelShapes, PrintsPenWidthInHundredthsOfAnInch) {
   EXPECT_DOUBLE_EQ(f.Corner, 0.5) << "25 % of the wider side";
   SetScreenPixelsPerInch(120);
   EXPECT_EQ(s.PrintFigure(0, 0).PenWidth, -8);
-  SetScreenPixelsPerInch(96);
 }
 
 TEST(TGLineShape, PrintsWithTheUnscaledHalfPenOnY) {

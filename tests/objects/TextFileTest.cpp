@@ -92,7 +92,6 @@ void ExpectSameText(const TGBaseLabel& a, const TGBaseLabel& b) {
 class TextFileTest : public ::testing::Test {
 protected:
   void SetUp() override { TGTagoraPanel32::RegisterObjectClasses(); }
-  void TearDown() override { SetScreenPixelsPerInch(96); }
   QObject Owner;
 };
 

@@ -47,7 +47,7 @@ struct TLayoutCase {
   THighlightDirection Highlight;
   int HighlightDepth;
   QPoint Origin;
-  int ExtraN; // N = TH + ExtraN
+  int Settled; // the height after the layout: between N and 1.2 N (N = TH + depths)
 };
 
 class TCalcLayoutTest : public ::testing::TestWithParam<TLayoutCase> {};
@@ -61,12 +61,10 @@ TEST_P(TCalcLayoutTest, OriginHeightAndRectangles) {
   label.SetDirectionHighlight(c.Highlight);
   label.SetDepthHighlight(c.HighlightDepth);
   label.CalcLayout();
-  const int TH = TextHeight(label), N = TH + c.ExtraN;
+  const int TH = TextHeight(label);
   EXPECT_EQ(label.TextOrigin(), c.Origin);
   EXPECT_FALSE(label.NeedsLayout());
-  // The height settles between N and 1.2 N; the width stays.
-  const int expectH = 1.2L * N < c.Height ? int(1.2L * N) : qMax(N, c.Height);
-  EXPECT_EQ(label.height(), expectH);
+  EXPECT_EQ(label.height(), c.Settled);
   EXPECT_EQ(label.width(), c.Width);
   const TTextLayout& L = label.Layout();
   EXPECT_EQ(L.MainRect, (TLRect{c.Origin.x(), c.Origin.y(), c.Width, c.Origin.y() + TH}));
@@ -79,12 +77,14 @@ TEST_P(TCalcLayoutTest, OriginHeightAndRectangles) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TCalcLayoutTest,
     ::testing::Values(
-        TLayoutCase{"NoEffects", 142, 33, sdDownRight, 0, hdUpLeft, 0, {0, 0}, 0},
-        // Shadow 3 down-right, highlight 2 up-left: origin (2, 2), N = TH + 5.
-        TLayoutCase{"ShadowAndHighlight", 142, 33, sdDownRight, 3, hdUpLeft, 2, {2, 2}, 5},
-        TLayoutCase{"ShadowLeftUpHighlight", 142, 33, sdDownLeft, 4, hdUp, 1, {4, 1}, 5},
-        // A low label grows to N.
-        TLayoutCase{"TooLow", 142, 8, sdDown, 2, hdNone, 3, {0, 0}, 2}),
+        // TH = 17 = N: 33 high settles at 1.2 N = 20.
+        TLayoutCase{"NoEffects", 142, 33, sdDownRight, 0, hdUpLeft, 0, {0, 0}, 20},
+        // Shadow 3 down-right, highlight 2 up-left: origin (2, 2), N = TH + 5
+        // = 22, 1.2 N = 26.4.
+        TLayoutCase{"ShadowAndHighlight", 142, 33, sdDownRight, 3, hdUpLeft, 2, {2, 2}, 26},
+        TLayoutCase{"ShadowLeftUpHighlight", 142, 33, sdDownLeft, 4, hdUp, 1, {4, 1}, 26},
+        // A low label grows to N = TH + 2.
+        TLayoutCase{"TooLow", 142, 8, sdDown, 2, hdNone, 3, {0, 0}, 19}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TCalcLayoutTest, HighlightAtOriginShadowFivePixelsFurther) {
@@ -131,15 +131,14 @@ TEST(TCalcLayoutTest, QuarterTurnSwapsBoundsAndFitsToTheText) {
   EXPECT_EQ(label.size(), QSize(33, 142));
   EXPECT_EQ(label.Alignment(), taLeftJustify);
   label.CalcLayout();
-  const int TH = TextHeight(label), TW = TextWidth(label, "Text ");
-  EXPECT_EQ(label.height(), int(1.2L * TW));
-  EXPECT_EQ(label.width(), int(1.2L * TH));
+  // TH = 17 and TW = 29 of "Text ": 1.2 times each, truncated.
+  EXPECT_EQ(TextWidth(label, "Text "), 29);
+  EXPECT_EQ(label.size(), QSize(20, 34));
   // Reference corner bottom-left; R moved down by H - RH.
-  const int H = label.height();
-  EXPECT_EQ(label.Layout().MainRect, (TLRect{0, -1, TH, H - 1}));
-  EXPECT_EQ(label.Layout().MainPoint, QPoint(0, H - 1));
+  EXPECT_EQ(label.Layout().MainRect, (TLRect{0, -1, 17, 33}));
+  EXPECT_EQ(label.Layout().MainPoint, QPoint(0, 33));
   label.SetAngle(180);
-  EXPECT_EQ(label.size(), QSize(H, int(1.2L * TH))); // upright again: width >= height
+  EXPECT_EQ(label.size(), QSize(34, 20)); // upright again: width >= height
 }
 
 TEST(TCalcLayoutTest, ZoomTruncatesThePointSize) {

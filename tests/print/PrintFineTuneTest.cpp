@@ -10,11 +10,7 @@
 
 namespace {
 
-class FineTuneTest : public ::testing::Test {
-protected:
-  void SetUp() override { Settings() = TProgramSettings(); }
-  void TearDown() override { Settings() = TProgramSettings(); }
-};
+class FineTuneTest : public ::testing::Test {};
 
 TEST_F(FineTuneTest, ArrowsStepWithinEightThirtySecondsEitherWay) {
   TPrintFineTune dialog;

@@ -48,7 +48,6 @@ public:
 class PrintTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Settings() = TProgramSettings();
     SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});
     Printer = std::make_unique<TReportPrinter>();
     Prep = std::make_unique<TLabelPrintPrep>(Printer.get());
@@ -62,8 +61,6 @@ protected:
     Prep.reset();
     Printer.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetPrinterSource({});
-    Settings() = TProgramSettings();
   }
   void SetLayout(const TLabelLayout& record) {
     TWindowLayout layout;
