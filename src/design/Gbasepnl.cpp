@@ -147,8 +147,19 @@ void TGBasePanel::SetScale(float s) {
   if (s == FScale) return;
   FRescaling = true;
   if (FScale * 10 == 0) FScale = 1.0f;
-  const float r = s / FScale;
-  resize(RoundHalfEven(double(width()) * r), RoundHalfEven(double(height()) * r));
+  // The label's size at zoom 1 is the truth; zoomed sizes derive from it.
+  // Sized by its owner since the last zoom: that size is the new truth.
+  if (FScale == 1.0f)
+    FUnscaledSize = size();
+  else if (size() != FZoomedSize)
+    FUnscaledSize =
+        QSize(RoundHalfEven(double(width()) / FScale), RoundHalfEven(double(height()) / FScale));
+  if (s == 1.0f)
+    resize(FUnscaledSize);
+  else
+    resize(RoundHalfEven(double(FUnscaledSize.width()) * s),
+           RoundHalfEven(double(FUnscaledSize.height()) * s));
+  FZoomedSize = size();
   FScale = s;
   for (TGGraphicControl* o : LabelObjects())
     o->SetScale(s);

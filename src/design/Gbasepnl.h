@@ -212,6 +212,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
   float FScale = 1.0f;
+  QSize FUnscaledSize; // the label's size at zoom 1
+  QSize FZoomedSize;   // the size the last zoom gave
 
 private:
   void BuildPanelMenu();

@@ -303,7 +303,7 @@ void TGBaseLabel::CalcLayout() {
     if (1.2L * N < W) W = Trunc12(N);
     if (N > W) W = N;
   }
-  if (W != width() || H != height()) SetBounds(x(), y(), W, H);
+  if (W != width() || H != height()) SetDerivedBounds(x(), y(), W, H);
   W = width();
   H = height();
 
@@ -415,7 +415,8 @@ void TGBaseLabel::PrintTo(TBaseReport& report, double x, double y) {
 void TGBaseLabel::CheckBoundsChanged() {
   TGGraphicControl::CheckBoundsChanged();
   FNeedsLayout = true;
-  if (width() <= 0 || height() <= 0) SetBounds(x(), y(), qMax(1, width()), qMax(1, height()));
+  if (width() <= 0 || height() <= 0)
+    SetDerivedBounds(x(), y(), qMax(1, width()), qMax(1, height()));
 }
 
 void TGBaseLabel::ApplyFont(const QFont& font) {
