@@ -218,6 +218,8 @@ QWidget* TQXMainScreen::CreateToolbar() {
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(1);
 
+  using enum TToolIcon;
+  using enum TLPanelState;
   struct TTool {
     const char* Name;
     const char* Hint;
@@ -699,7 +701,7 @@ void TQXMainScreen::LabelPanelChangeEvent(QObject*) {
 }
 
 void TQXMainScreen::LabelPanelDroppedObjectEvent(QObject*) {
-  LabelPanel->SetPanelState(psPointing);
+  LabelPanel->SetPanelState(TLPanelState::psPointing);
   Pointerbutton->setChecked(true);
 }
 

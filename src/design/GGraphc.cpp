@@ -263,18 +263,18 @@ void TGGraphicControl::CutClick() {
   TGBasePanel* panel = Panel();
   if (!panel) return;
   NotifyChanged();
-  panel->ObjectClipboardAction(this, ckCut);
+  panel->ObjectClipboardAction(this, TClipboardKind::ckCut);
 }
 
 void TGGraphicControl::CopyClick() {
-  if (TGBasePanel* panel = Panel()) panel->ObjectClipboardAction(this, ckCopy);
+  if (TGBasePanel* panel = Panel()) panel->ObjectClipboardAction(this, TClipboardKind::ckCopy);
 }
 
 void TGGraphicControl::DeleteClick() {
   TGBasePanel* panel = Panel();
   if (!panel) return;
   NotifyChanged();
-  panel->ObjectClipboardAction(this, ckDelete);
+  panel->ObjectClipboardAction(this, TClipboardKind::ckDelete);
 }
 
 void TGGraphicControl::CloneCommand() {
@@ -367,7 +367,8 @@ void TGGraphicControl::resizeEvent(QResizeEvent*) {
 }
 
 void TGGraphicControl::leaveEvent(QEvent*) {
-  if (TGBasePanel* panel = Panel()) SetScreenCursorId(panel->Pointing() ? crArrow : crDrag);
+  if (TGBasePanel* panel = Panel())
+    SetScreenCursorId(panel->Pointing() ? TCursorId::crArrow : TCursorId::crDrag);
 }
 
 bool TGGraphicControl::event(QEvent* e) {

@@ -21,6 +21,7 @@ constexpr int CornerSize = 24; // rounded outline corners, fixed whatever the zo
 QPainterPath OutlinePath(TLabelShapeType shape, int w, int h) {
   QPainterPath path;
   const QRectF r(0, 0, w + 1, h + 1);
+  using enum TLabelShapeType;
   switch (shape) {
   case lsRectangle:
     path.addRect(r);
@@ -179,7 +180,7 @@ void TGBasePanel::SetDrawOutline(bool value) {
 
 void TGBasePanel::SetGridSize(TGridSize value) {
   FGridSize = value;
-  const int step = value == gs4x4 ? 4 : 8;
+  const int step = value == TGridSize::gs4x4 ? 4 : 8;
   FHandle->SetGridX(step);
   FHandle->SetGridY(step);
   if (!FSnapToGrid) FHandle->SetSnapToGrid(false);
@@ -196,7 +197,7 @@ void TGBasePanel::SetSnapToGrid(bool value) {
   FSnapToGrid = value;
   FHandle->SetSnapToGrid(value);
   if (value) {
-    const int step = FGridSize == gs4x4 ? 4 : 8;
+    const int step = FGridSize == TGridSize::gs4x4 ? 4 : 8;
     FHandle->SetGridX(step);
     FHandle->SetGridY(step);
     FHandle->SetSnapToGrid(true);
@@ -275,6 +276,7 @@ void TGBasePanel::FreeObject(TGGraphicControl* object) {
 }
 
 void TGBasePanel::ClipboardAction(TClipboardKind kind) {
+  using enum TClipboardKind;
   TGObjectFiler* filer = ObjectFiler();
   if (kind == ckPaste) {
     if (!filer) return;
@@ -306,6 +308,7 @@ void TGBasePanel::ClipboardAction(TClipboardKind kind) {
 }
 
 void TGBasePanel::ObjectClipboardAction(TGGraphicControl* object, TClipboardKind kind) {
+  using enum TClipboardKind;
   if (FHandle->SelectionIndex(object) >= 0) {
     ClipboardAction(kind);
     return;
@@ -382,7 +385,8 @@ void TGBasePanel::ObjectMouseMove(QObject* sender, Qt::MouseButtons buttons,
                                   Qt::KeyboardModifiers shift, int x, int y) {
   auto* w = qobject_cast<QWidget*>(sender);
   if (!w) return;
-  if (qobject_cast<TGGraphicControl*>(sender) && FPointing) SetScreenCursorId(crHandPoint);
+  if (qobject_cast<TGGraphicControl*>(sender) && FPointing)
+    SetScreenCursorId(TCursorId::crHandPoint);
   MouseMove(buttons, shift, x + w->x(), y + w->y());
 }
 
@@ -434,13 +438,13 @@ void TGBasePanel::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x
     ShowPopupMenu(*FPanelMenu, QCursor::pos());
   } else if (button == Qt::LeftButton) {
     FRubberBanding = true;
-    SetScreenCursorId(crHandPoint);
+    SetScreenCursorId(TCursorId::crHandPoint);
   }
 }
 
 void TGBasePanel::MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
   if (!FRubberBanding) return;
-  SetScreenCursorId(crHandPoint);
+  SetScreenCursorId(TCursorId::crHandPoint);
   DrawXorFrame(Ordered(RubberL, RubberT, RubberR, RubberB));
   RubberR = x;
   RubberB = y;
@@ -469,7 +473,7 @@ void TGBasePanel::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, i
     CreateObject(RubberRect());
     if (DroppedObjectEvent) DroppedObjectEvent(this);
   }
-  if (FPointing) SetScreenCursorId(crArrow);
+  if (FPointing) SetScreenCursorId(TCursorId::crArrow);
 }
 
 void TGBasePanel::SelectInRect(const QRect& r, Qt::KeyboardModifiers shift) {
@@ -492,6 +496,7 @@ void TGBasePanel::SelectInRect(const QRect& r, Qt::KeyboardModifiers shift) {
 }
 
 bool TGBasePanel::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  using enum TClipboardKind;
   if (modifiers & Qt::ControlModifier) {
     switch (key) {
     case Qt::Key_C:
@@ -515,6 +520,7 @@ bool TGBasePanel::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TGBasePanel::BuildPanelMenu() {
+  using enum TClipboardKind;
   FPanelMenu = new QMenu;
   QMenu* m = FPanelMenu;
   auto add = [&](const char* caption, void (TGBasePanel::*slot)()) {
@@ -706,6 +712,7 @@ void TGBasePanel::ComposeBackground() {
     p.setBrush(pictureDrawn ? Qt::NoBrush : QBrush(Qt::white));
     // Pixel-aligned outline of (0, 0, W, H), right and bottom exclusive.
     const QRectF r(0.5, 0.5, w - 1, h - 1);
+    using enum TLabelShapeType;
     switch (FShape) {
     case lsRectangle:
       p.drawRect(r);
@@ -731,7 +738,7 @@ void TGBasePanel::ComposeBackground() {
     QPainter mp(&mask);
     mp.fillPath(clip, Qt::white);
     mp.end();
-    const int step = FGridSize == gs4x4 ? 4 : 8;
+    const int step = FGridSize == TGridSize::gs4x4 ? 4 : 8;
     for (int y = 2; y < h; y += step) {
       auto* line = reinterpret_cast<QRgb*>(FBackground.scanLine(y));
       const uchar* m = mask.constScanLine(y);

@@ -65,7 +65,7 @@ void TWriter::Write(const void* data, qint64 count) {
 }
 
 void TWriter::WriteValue(TValueType value) {
-  const uint8_t b = value;
+  const uint8_t b = Ord(value);
   Write(&b, 1);
 }
 
@@ -593,7 +593,7 @@ void TReader::FinishLoading() {
 QObject* TReader::ReadComponent(QObject* parent) {
   Enter();
   int flags = 0;
-  const uint8_t first = NextValue();
+  const uint8_t first = Ord(NextValue()); // a flags byte or the class name's tag
   if (first >= 0xF0) {
     ReadValue();
     flags = first & 0x0F;

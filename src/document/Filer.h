@@ -16,7 +16,7 @@
 
 class QIODevice;
 
-enum TValueType : uint8_t {
+enum class TValueType : uint8_t {
   vaNull = 0, // end of a list
   vaList = 1,
   vaInt8 = 2,
@@ -36,6 +36,7 @@ enum TValueType : uint8_t {
 
 class TFiler {
 public:
+  using enum TValueType; // the value tags, unqualified in the writer and reader
   static constexpr int BufferSize = 1000;
 
   explicit TFiler(QIODevice* stream);

@@ -45,8 +45,9 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   FilePreview->SetMarginPercent(2.5);
   FilePreview->SetShadowDepth(0);
   // The magnifier over the page: clicks zoom.
-  ScrollBox->viewport()->setCursor(CursorFromId(crMagnify));
-  if (FilePreview->PageWidget()) FilePreview->PageWidget()->setCursor(CursorFromId(crMagnify));
+  ScrollBox->viewport()->setCursor(CursorFromId(TCursorId::crMagnify));
+  if (FilePreview->PageWidget())
+    FilePreview->PageWidget()->setCursor(CursorFromId(TCursorId::crMagnify));
 
   auto* row = new QHBoxLayout;
   row->setContentsMargins(6, 0, 6, 0);
@@ -108,7 +109,8 @@ void TPreviewForm::FormActivate() {
     FilePreview->SetZoomFactor(FilePreview->ZoomPageWidthFactor());
   else
     FilePreview->SetZoomFactor(ZoomMode);
-  if (FilePreview->PageWidget()) FilePreview->PageWidget()->setCursor(CursorFromId(crMagnify));
+  if (FilePreview->PageWidget())
+    FilePreview->PageWidget()->setCursor(CursorFromId(TCursorId::crMagnify));
   const bool several = FilePreview->Pages() >= 2;
   for (QToolButton* b : {FirstPageButton, PrevPageButton, NextPageButton, LastPageButton})
     b->setVisible(several);

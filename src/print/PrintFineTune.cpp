@@ -72,10 +72,11 @@ TPrintFineTune::TPrintFineTune(QWidget* parent) : QDialog(parent) {
   connect(DefaultButton, &QPushButton::clicked, this, &TPrintFineTune::DefaultButtonClick);
 
   const TProgramSettings& s = Settings();
-  Values[ndTopMargin] = s.TopMarginNudge;
-  Values[ndLeftMargin] = s.LeftMarginNudge;
-  Values[ndVerticalSpacing] = s.VerticalSpacing;
-  Values[ndHorizontalSpacing] = s.HorizontalSpacing;
+  using enum TNudge;
+  Values[Ord(ndTopMargin)] = s.TopMarginNudge;
+  Values[Ord(ndLeftMargin)] = s.LeftMarginNudge;
+  Values[Ord(ndVerticalSpacing)] = s.VerticalSpacing;
+  Values[Ord(ndHorizontalSpacing)] = s.HorizontalSpacing;
   ShowValues();
 }
 
@@ -87,17 +88,17 @@ QString TPrintFineTune::NudgeCaption(int value) {
 }
 
 void TPrintFineTune::SetValue(TNudge nudge, int value) {
-  Values[nudge] = value;
+  Values[Ord(nudge)] = value;
   ShowValues();
 }
 
 void TPrintFineTune::DownClick(TNudge nudge) {
-  if (Values[nudge] < MaxNudge) ++Values[nudge];
+  if (Values[Ord(nudge)] < MaxNudge) ++Values[Ord(nudge)];
   ShowValues();
 }
 
 void TPrintFineTune::UpClick(TNudge nudge) {
-  if (Values[nudge] > -MaxNudge) --Values[nudge];
+  if (Values[Ord(nudge)] > -MaxNudge) --Values[Ord(nudge)];
   ShowValues();
 }
 
@@ -109,10 +110,11 @@ void TPrintFineTune::DefaultButtonClick() {
 
 void TPrintFineTune::OkButtonClick() {
   TProgramSettings& s = Settings();
-  s.TopMarginNudge = Values[ndTopMargin];
-  s.LeftMarginNudge = Values[ndLeftMargin];
-  s.VerticalSpacing = Values[ndVerticalSpacing];
-  s.HorizontalSpacing = Values[ndHorizontalSpacing];
+  using enum TNudge;
+  s.TopMarginNudge = Values[Ord(ndTopMargin)];
+  s.LeftMarginNudge = Values[Ord(ndLeftMargin)];
+  s.VerticalSpacing = Values[Ord(ndVerticalSpacing)];
+  s.HorizontalSpacing = Values[Ord(ndHorizontalSpacing)];
   accept();
 }
 

@@ -112,7 +112,7 @@ TEST_F(FileCommandsTest, OpenReadsTheLayoutAndRefusesOtherExtensions) {
   EXPECT_EQ(W->FileName, File("ship.qx"));
   EXPECT_EQ(W->LabelLayout.LayoutName, "Avery 5163 Shipping");
   EXPECT_EQ(W->LabelPanel->size(), QSize(384, 192));
-  EXPECT_EQ(W->LabelPanel->Shape(), lsRectangle);
+  EXPECT_EQ(W->LabelPanel->Shape(), TLabelShapeType::lsRectangle);
   EXPECT_EQ(W->mnuChangeLabelLayout->title(), "Change Label Layout    (Avery 5163 Shipping)");
 }
 

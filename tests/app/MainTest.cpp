@@ -54,7 +54,7 @@ TEST_F(MainScreenTest, StartsWithTheDefaultLayoutAndAClean254By96Panel) {
   EXPECT_EQ(w->windowTitle(), "Tagora");
   EXPECT_EQ(w->LabelPanel->width(), 254);
   EXPECT_EQ(w->LabelPanel->height(), 96);
-  EXPECT_EQ(w->LabelPanel->Shape(), lsRoundRect);
+  EXPECT_EQ(w->LabelPanel->Shape(), TLabelShapeType::lsRoundRect);
   EXPECT_FALSE(w->ChangesMade);
   EXPECT_FALSE(w->SaveButton->isVisible());
   EXPECT_FALSE(w->CancelButton->isVisible());
@@ -159,9 +159,10 @@ TEST_F(MainScreenTest, LabelSizeRoundsHalfToEvenAndSkipsAnUnchangedLayout) {
     int H, W;
     TLabelShapeType Expected;
   } cases[] = {
-      {"SR", 1.0, 2.65, 96, 254, lsRectangle},         // 254.4 -> 254
-      {"EL", 0.5 / 96 * 5, 2.5 / 96, 2, 2, lsEllipse}, // 2.5 -> 2 (halves to even)
-      {"XX", 1.5, 3.5 / 96 * 1, 144, 4, lsEllipse},    // unknown code keeps the shape; 3.5 -> 4
+      {"SR", 1.0, 2.65, 96, 254, TLabelShapeType::lsRectangle},         // 254.4 -> 254
+      {"EL", 0.5 / 96 * 5, 2.5 / 96, 2, 2, TLabelShapeType::lsEllipse}, // 2.5 -> 2 (halves to even)
+      {"XX", 1.5, 3.5 / 96 * 1, 144, 4,
+       TLabelShapeType::lsEllipse}, // unknown code keeps the shape; 3.5 -> 4
   };
   for (const auto& c : cases) {
     w->SetLabelSizeFromInches(c.Shape, c.Height, c.Width);
@@ -172,9 +173,9 @@ TEST_F(MainScreenTest, LabelSizeRoundsHalfToEvenAndSkipsAnUnchangedLayout) {
   }
   // Same pixel size and shape code: the panel's shape is not touched.
   w->SetLabelSizeFromInches("RR", 1.0, 2.65);
-  w->LabelPanel->SetShape(lsRectangle);
+  w->LabelPanel->SetShape(TLabelShapeType::lsRectangle);
   w->SetLabelSizeFromInches("RR", 1.0, 2.65);
-  EXPECT_EQ(w->LabelPanel->Shape(), lsRectangle);
+  EXPECT_EQ(w->LabelPanel->Shape(), TLabelShapeType::lsRectangle);
 }
 
 TEST_F(MainScreenTest, LabelSizeIsMeasuredAtZoomOne) {
@@ -371,7 +372,7 @@ TEST_F(MainScreenTest, UserDefinedLayoutReplacesTheLayoutAndRemembersMillimetres
   EXPECT_EQ(w->LabelLayout.LayoutName, "USER DEFINED");
   EXPECT_FLOAT_EQ(w->LabelLayout.LabelHeight, 2.0f);
   EXPECT_EQ(w->LabelPanel->height(), 192);
-  EXPECT_EQ(w->LabelPanel->Shape(), lsRectangle);
+  EXPECT_EQ(w->LabelPanel->Shape(), TLabelShapeType::lsRectangle);
   EXPECT_TRUE(w->LabelLayout.Description.isEmpty());
   EXPECT_EQ(w->mnuChangeLabelLayout->title(), "Change Label Layout    (User Defined)");
   EXPECT_TRUE(w->ChangesMade);
@@ -440,7 +441,7 @@ TEST_F(MainScreenTest, NewFromTemplateTakesTheProductAndItsArtwork) {
   EXPECT_TRUE(Script.Questions.isEmpty()); // replaces the design without asking
   EXPECT_EQ(w->LabelLayout.LayoutName, "Avery 5931 CD/DVD");
   EXPECT_EQ(w->LabelPanel->width(), 444);
-  EXPECT_EQ(w->LabelPanel->Shape(), lsEllipse);
+  EXPECT_EQ(w->LabelPanel->Shape(), TLabelShapeType::lsEllipse);
   EXPECT_TRUE(w->ShowArt->isEnabled());
   EXPECT_TRUE(w->ShowArt->isChecked());
   EXPECT_FALSE(w->LabelPanel->Picture().isNull());

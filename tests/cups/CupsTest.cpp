@@ -208,7 +208,7 @@ TEST_F(CupsPrinting, PageLandsOnTheQueueWithItsPaperAndOrientation) {
       r.Rectangle(0.5, 0.5, 3, 1.5);
       r.SetFont(QStringLiteral("Liberation Sans"), 12);
       r.SetFontColor(Qt::black);
-      r.SetBkMode(bkTransparent);
+      r.SetBkMode(TBkMode::bkTransparent);
       r.PrintXY(1.0, 2.0, QStringLiteral("Bravo"));
     };
     printer.Run();

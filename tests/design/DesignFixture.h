@@ -17,7 +17,7 @@ protected:
     SetTickSource([this] { return Tick; });
     Panel = new TGTagoraPanel32;
     Panel->resize(252, 96);
-    Panel->SetShape(lsRectangle);
+    Panel->SetShape(TLabelShapeType::lsRectangle);
     Panel->LabelChangedEvent = [this](QObject*) { ++Changes; };
     Panel->show();
   }

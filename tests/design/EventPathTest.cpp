@@ -75,7 +75,7 @@ TEST_F(TEventPathTest, DraggingOnTheEmptyPanelSelectsWhatTheBandTouches) {
 }
 
 TEST_F(TEventPathTest, ToolDragCreatesTheObjectWhereTheMouseWent) {
-  Panel->SetPanelState(psRectangle);
+  Panel->SetPanelState(TLPanelState::psRectangle);
   Press({100, 10});
   Move({200, 50});
   Release({200, 50});

@@ -62,18 +62,18 @@ protected:
   }
   // A design with every object class there is, non-default values included.
   void FillDesign() {
-    TGLabelShapes* a = Shape(stRectangle, QRect(10, 5, 60, 30));
+    TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 5, 60, 30));
     a->Brush()->SetColor(0xC0C0C0); // named: clSilver
     a->Pen()->SetColor(0x123456);   // unnamed
     a->Pen()->SetWidth(3);
     a->SetHint(QString(300, QLatin1Char('h'))); // LongText
     a->SetTag(-129);
-    TGLabelShapes* b = Shape(stEllipse, QRect(80, 10, 40, 40));
+    TGLabelShapes* b = Shape(TShapeType::stEllipse, QRect(80, 10, 40, 40));
     b->SetTransparent(true);
     b->SetLocked(true);
-    Shape(stRoundRect, QRect(130, 20, 50, 25))->SetRoundPerc(40);
+    Shape(TShapeType::stRoundRect, QRect(130, 20, 50, 25))->SetRoundPerc(40);
     TGLineShape* l = Line(QRect(5, 60, 200, 12));
-    l->SetLineStyle(stAngleSlopingDown);
+    l->SetLineStyle(TLineStyle::stAngleSlopingDown);
     l->SetUnselectable(true);
   }
   QString File(const QString& name) const { return Folder.Path() + name; }
@@ -207,7 +207,7 @@ TEST_F(LabelFilerTest, FileCutAtEveryOffsetKeepsTheCompletedObjects) {
 }
 
 TEST_F(LabelFilerTest, UnregisteredClassStopsTheRead) {
-  Shape(stRectangle, QRect(10, 10, 40, 20));
+  Shape(TShapeType::stRectangle, QRect(10, 10, 40, 20));
   QBuffer buffer;
   buffer.open(QIODevice::ReadWrite);
   Filer.WriteLabelFile(Panel, buffer, DefaultLabelLayout());
@@ -260,7 +260,7 @@ TEST_F(LabelFilerTest, FailedWriteKeepsThePreviousFile) {
 }
 
 TEST_F(LabelFilerTest, SelectionAndSingleObjectFilesHoldNoLayout) {
-  TGLabelShapes* a = Shape(stRectangle, QRect(10, 10, 40, 20));
+  TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 10, 40, 20));
   TGLineShape* l = Line(QRect(60, 10, 40, 20));
   Filer.WriteSelection({}, File("sel.tmp"));
   EXPECT_FALSE(QFile::exists(File("sel.tmp"))) << "nothing selected: no file";
@@ -275,7 +275,7 @@ TEST_F(LabelFilerTest, SelectionAndSingleObjectFilesHoldNoLayout) {
 }
 
 TEST_F(LabelFilerTest, PasteMovesBy15AndCloneKeepsThePlace) {
-  TGLabelShapes* a = Shape(stEllipse, QRect(10, 20, 40, 30));
+  TGLabelShapes* a = Shape(TShapeType::stEllipse, QRect(10, 20, 40, 30));
   Filer.WriteObject(a, File("clip.tmp"));
   Filer.ReadPasted(Window.get(), Panel, File("clip.tmp"));
   EXPECT_FALSE(Filer.Pasting());
@@ -284,7 +284,7 @@ TEST_F(LabelFilerTest, PasteMovesBy15AndCloneKeepsThePlace) {
   auto* pasted = qobject_cast<TGLabelShapes*>(objects[1]);
   ASSERT_TRUE(pasted);
   EXPECT_EQ(pasted->BoundsRect(), QRect(25, 35, 40, 30));
-  EXPECT_EQ(pasted->Shape(), stEllipse);
+  EXPECT_EQ(pasted->Shape(), TShapeType::stEllipse);
 
   QObject* copy = Filer.CloneObject(a, Window.get(), Panel);
   ASSERT_TRUE(copy);
@@ -297,7 +297,7 @@ TEST_F(LabelFilerTest, PanelPastesOnceASecondAndClonesBelowTheSource) {
   quint32 tick = 5000;
   SetTickSource([&] { return tick; });
   TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
-  TGLabelShapes* a = Shape(stRectangle, QRect(10, 20, 40, 30));
+  TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 20, 40, 30));
   Panel->Handle()->AddToSelection(a);
   Panel->KeyDown(Qt::Key_C, Qt::ControlModifier);
   Panel->KeyDown(Qt::Key_V, Qt::ControlModifier);
@@ -331,8 +331,8 @@ TEST_F(LabelFilerTest, HandleStaysOnTopOfNewAndRaisedObjects) {
   quint32 tick = 5000;
   SetTickSource([&] { return tick; });
   TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
-  TGLabelShapes* a = Shape(stRectangle, QRect(10, 20, 40, 30));
-  TGLabelShapes* b = Shape(stRectangle, QRect(100, 20, 40, 30));
+  TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 20, 40, 30));
+  TGLabelShapes* b = Shape(TShapeType::stRectangle, QRect(100, 20, 40, 30));
   auto handleOnTop = [&] {
     const QObjectList& c = Panel->children();
     const qsizetype handle = c.indexOf(Panel->Handle());
@@ -359,7 +359,7 @@ TEST_F(LabelFilerTest, HandleStaysOnTopOfNewAndRaisedObjects) {
 TEST_F(LabelFilerTest, CutThatCannotBeKeptDeletesNothing) {
   TScriptedDialogs script;
   TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
-  TGLabelShapes* a = Shape(stRectangle, QRect(10, 20, 40, 30));
+  TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 20, 40, 30));
   QDir().mkpath(Panel->ClipboardFile()); // a folder where the file should go
   Panel->Handle()->AddToSelection(a);
   Panel->KeyDown(Qt::Key_X, Qt::ControlModifier);

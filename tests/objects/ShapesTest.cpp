@@ -68,7 +68,7 @@ TEST(TGLabelShapes, TransparentLeavesTheInteriorAlone) {
   TGLabelShapes s;
   s.resize(20, 12);
   s.SetTransparent(true);
-  EXPECT_EQ(s.Brush()->Style(), bsClear);
+  EXPECT_EQ(s.Brush()->Style(), TBrushStyle::bsClear);
   EXPECT_TRUE(Gray(Render(s), 10, 6));
 }
 
@@ -91,7 +91,7 @@ TEST(TGLineShape, PrintsWithTheUnscaledHalfPenOnY) {
   TGLineShape line;
   line.setGeometry(96, 48, 192, 96);
   line.Pen()->SetWidth(10);
-  line.SetLineStyle(stAngleSlopingUp);
+  line.SetLineStyle(TLineStyle::stAngleSlopingUp);
   EXPECT_EQ(line.PrintPenWidth(), -10);
   const QLineF l = line.PrintLine(0, 0);
   EXPECT_DOUBLE_EQ(l.x1(), 1.0);
@@ -102,7 +102,7 @@ TEST(TGLineShape, PrintsWithTheUnscaledHalfPenOnY) {
 
 TEST(TGLabelShapes, MenuThicknessAndRounding) {
   TGLabelShapes s;
-  s.SetShape(stRoundRect);
+  s.SetShape(TShapeType::stRoundRect);
   s.BuildObjectMenu();
   ASSERT_TRUE(s.RoundingMenu);
   s.ThicknessItems[4]->trigger();
@@ -126,7 +126,7 @@ TEST(TGLineShape, StretchToEdgesFillsThePanel) {
   panel.AddObject(line, QRect(30, 20, 50, 15));
   line->StretchToEdgesClick();
   EXPECT_EQ(line->geometry(), QRect(0, 20, 200, 15));
-  line->StyleClick(stVertical);
+  line->StyleClick(TLineStyle::stVertical);
   line->StretchToEdgesClick();
   EXPECT_EQ(line->geometry(), QRect(0, 0, 200, 80));
 }

@@ -44,11 +44,11 @@ void ChangeEverything(TGBaseLabel& l) {
   l.SetLocked(true);
   l.SetUnselectable(true);
   l.SetAngle(270);
-  l.SetAlignment(taLeftJustify);
+  l.SetAlignment(TAlignment::taLeftJustify);
   l.SetDepthHighlight(3);
   l.SetDepthShadow(12);
-  l.SetDirectionHighlight(hdUpRight);
-  l.SetDirectionShadow(sdLeft);
+  l.SetDirectionHighlight(THighlightDirection::hdUpRight);
+  l.SetDirectionShadow(TShadowDirection::sdLeft);
   l.SetColorHighlight(0x0000FF);
   l.SetColorShadow(0x123456);
   l.SetCaption("Grüße & more");
@@ -56,13 +56,13 @@ void ChangeEverything(TGBaseLabel& l) {
   f.Name = "DejaVu Serif";
   f.Height = -21;
   f.Color = 0x008000;
-  f.Style = fsBold | fsUnderline;
-  f.Pitch = fpVariable;
+  f.Style = TFontStyle::fsBold | TFontStyle::fsUnderline;
+  f.Pitch = TFontPitch::fpVariable;
   f.Charset = 0;
   l.SetFont(f);
   l.SetTransparent(false);
   l.SetBackColor(0xC0C0C0);
-  l.SetBorderStyle(bsSingle);
+  l.SetBorderStyle(TBorderStyle::bsSingle);
 }
 
 void ExpectSameText(const TGBaseLabel& a, const TGBaseLabel& b) {

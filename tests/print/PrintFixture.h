@@ -38,7 +38,7 @@ public:
   void PrintTo(TBaseReport& r, double x, double y) override {
     Printed.push_back({r.CurrentPage(), x, y, Value});
     r.SetFont(QStringLiteral("Liberation Sans"), 10);
-    r.SetBkMode(bkTransparent);
+    r.SetBkMode(TBkMode::bkTransparent);
     r.PrintXY(x + 0.1, y + 0.5, QStringLiteral("L%1").arg(Value));
   }
 };

@@ -80,8 +80,9 @@ TGFont3DEffects::TGFont3DEffects(const TGBaseLabel& label, QWidget* parent) : QD
   Sample->SetColorShadow(label.ColorShadow());
   Sample->SetColorHighlight(label.ColorHighlight());
   auto index = [](int v, int count) { return v >= 0 && v < count ? v : -1; };
-  ShadowDirection->setCurrentIndex(index(label.DirectionShadow(), 6));
-  HighlightDirection->setCurrentIndex(index(label.DirectionHighlight(), 6));
+  // The lists hold the directions in their order.
+  ShadowDirection->setCurrentIndex(index(Ord(label.DirectionShadow()), 6));
+  HighlightDirection->setCurrentIndex(index(Ord(label.DirectionHighlight()), 6));
   ShadowDepth->setCurrentIndex(index(label.DepthShadow(), 11));
   HighLightDepth->setCurrentIndex(index(label.DepthHighlight(), 11));
   ShadowColorCombo->SetSelectedColor(label.ColorShadow());
