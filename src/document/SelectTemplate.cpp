@@ -1,6 +1,7 @@
 #include "document/SelectTemplate.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Help.h"
 #include "platform/ProgramFolder.h"
 
 #include <QButtonGroup>
@@ -90,7 +91,9 @@ TSelectTemplate::TSelectTemplate(QWidget* parent) : QDialog(parent) {
   QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
   ok->setDefault(true);
   buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+  ConnectHelpButton(buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole),
+                    HelpTopic::SelectTemplate);
+  buttons->addButton(CreateMouseHelpButton(), QDialogButtonBox::HelpRole);
   connect(ok, &QPushButton::clicked, this, &TSelectTemplate::OkClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
