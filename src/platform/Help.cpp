@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QWhatsThis>
+#include <utility>
 
 const char* const HelpNotInstalledText = "The help pages are not installed.";
 
