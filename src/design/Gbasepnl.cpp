@@ -710,19 +710,19 @@ void TGBasePanel::ComposeBackground() {
     p.save();
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(pictureDrawn ? Qt::NoBrush : QBrush(Qt::white));
-    // Pixel-aligned outline of (0, 0, W, H), right and bottom exclusive.
-    const QRectF r(0.5, 0.5, w - 1, h - 1);
+    // The outline of (0, 0, W, H), right and bottom exclusive, in whole
+    // pixels: a 1-pixel pen without antialiasing, so no grey fringe.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect r(0, 0, w - 1, h - 1);
     using enum TLabelShapeType;
     switch (FShape) {
     case lsRectangle:
       p.drawRect(r);
       break;
     case lsRoundRect:
-      p.setRenderHint(QPainter::Antialiasing);
       p.drawRoundedRect(r, CornerSize / 2.0, CornerSize / 2.0);
       break;
     case lsEllipse:
-      p.setRenderHint(QPainter::Antialiasing);
       p.drawEllipse(r);
       break;
     }

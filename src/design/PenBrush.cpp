@@ -163,7 +163,22 @@ QPainter::CompositionMode CompositionFor(TPenMode mode) {
     return QPainter::RasterOp_NotSourceAndNotDestination;
   case pmNotMask:
     return QPainter::RasterOp_NotSourceOrNotDestination;
-  default:
+  // With P the pen and D what is drawn:
+  case pmBlack: // 0
+    return QPainter::RasterOp_ClearDestination;
+  case pmWhite: // 1
+    return QPainter::RasterOp_SetDestination;
+  case pmNop: // D
+    return QPainter::CompositionMode_Destination;
+  case pmMergePenNot: // P or not D
+    return QPainter::RasterOp_SourceOrNotDestination;
+  case pmMaskPenNot: // P and not D
+    return QPainter::RasterOp_SourceAndNotDestination;
+  case pmMergeNotPen: // not P or D
+    return QPainter::RasterOp_NotSourceOrDestination;
+  case pmMaskNotPen: // not P and D
+    return QPainter::RasterOp_NotSourceAndDestination;
+  default: // pmCopy
     return QPainter::CompositionMode_SourceOver;
   }
 }

@@ -87,6 +87,6 @@ private:
   TBrushStyle FStyle = TBrushStyle::bsSolid;
 };
 
-// The composition mode that gives a pen mode's effect on screen (modes
-// without a counterpart draw as pmCopy).
+// The composition mode that gives a pen mode's effect on screen; each of the
+// sixteen has one.
 QPainter::CompositionMode CompositionFor(TPenMode mode);

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/EnumInfo.h"
+#include "platform/Help.h"
 #include "platform/ProgramFolder.h"
 
 #include <QButtonGroup>
@@ -92,7 +93,9 @@ TSelectTemplate::TSelectTemplate(QWidget* parent) : QDialog(parent) {
   QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
   ok->setDefault(true);
   buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+  ConnectHelpButton(buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole),
+                    HelpTopic::SelectTemplate);
+  buttons->addButton(CreateMouseHelpButton(), QDialogButtonBox::HelpRole);
   connect(ok, &QPushButton::clicked, this, &TSelectTemplate::OkClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -1,6 +1,7 @@
 #include "print/PreviewForm.h"
 
 #include "design/DesignCursors.h"
+#include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/Placement.h"
 #include "platform/ProgramFolder.h"
@@ -69,7 +70,9 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   HelpButton = new QPushButton(QStringLiteral("Help"), this);
   HelpButton->setAutoDefault(false);
   row->addWidget(HelpButton);
+  row->addWidget(CreateMouseHelpButton(this));
   column->addLayout(row);
+  ConnectHelpButton(HelpButton, HelpTopic::Preview);
 
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(ZoomInButton, &QToolButton::clicked, FilePreview, &TFilePreview::ZoomIn);

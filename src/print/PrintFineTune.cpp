@@ -1,5 +1,6 @@
 #include "print/PrintFineTune.h"
 
+#include "platform/Help.h"
 #include "platform/ProgramSettings.h"
 
 #include <QFrame>
@@ -66,7 +67,9 @@ TPrintFineTune::TPrintFineTune(QWidget* parent) : QDialog(parent) {
   HelpButton = new QPushButton(QStringLiteral("Help"), this);
   for (QPushButton* b : {OkButton, CancelButton, DefaultButton, HelpButton})
     row->addWidget(b);
+  row->addWidget(CreateMouseHelpButton(this));
   column->addLayout(row);
+  ConnectHelpButton(HelpButton, HelpTopic::PrinterFineTuning);
   connect(OkButton, &QPushButton::clicked, this, &TPrintFineTune::OkButtonClick);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(DefaultButton, &QPushButton::clicked, this, &TPrintFineTune::DefaultButtonClick);

@@ -5,6 +5,7 @@
 #include "design/GGraphc.h"
 #include "design/Gbasepnl.h"
 #include "platform/Cursors.h"
+#include "platform/Help.h"
 #include "platform/Placement.h"
 #include "platform/Printers.h"
 #include "platform/ProgramFolder.h"
@@ -148,6 +149,7 @@ void ResetProcessState() {
   SetScreenPixelsPerInch(96);
   SetDialogSeam(&Unscripted);
   SetPopupMenuHook({});
+  SetHelpTopicHook({});
   SetShowHints(true);
   SetScreenCursorId({}); // crDefault
   SetDefaultCursor();

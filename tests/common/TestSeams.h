@@ -70,7 +70,7 @@ private:
 
 // Puts every process-wide setting that tests change back to how a test
 // program starts: settings, printer list, program folder, tick counter,
-// screen resolution, dialog seam, popup menus, hints, screen cursor, main
-// window, the design panels' object filer. The shared test main calls it before the first test and
-// after each.
+// screen resolution, dialog seam, popup menus, help topics, hints, screen
+// cursor, main window, the design panels' object filer. The shared test main calls it before the
+// first test and after each.
 void ResetProcessState();

@@ -221,6 +221,28 @@ TEST_F(TDesignTest, GridDotsAreGreenInsideTheOutline) {
   EXPECT_EQ(img8.pixel(10, 10), qRgb(0, 0x80, 0));
 }
 
+// The outline is a 1-pixel black pen on white, without a grey fringe, and
+// reaches the middle of each edge of the panel.
+TEST_F(TDesignTest, OutlineIsPlainBlackOnWhite) {
+  using enum TLabelShapeType;
+  for (TLabelShapeType shape : {lsRectangle, lsRoundRect, lsEllipse}) {
+    SCOPED_TRACE(int(shape));
+    Panel->resize(60, 40);
+    Panel->SetShape(shape);
+    const QImage img = Panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), QSize(60, 40));
+    int grey = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != qRgb(0, 0, 0) && img.pixel(x, y) != qRgb(255, 255, 255)) ++grey;
+    EXPECT_EQ(grey, 0);
+    for (QPoint edge : {QPoint(30, 0), QPoint(0, 20), QPoint(30, 39), QPoint(59, 20)})
+      EXPECT_EQ(img.pixel(edge), qRgb(0, 0, 0)) << edge.x() << "," << edge.y();
+    EXPECT_EQ(img.pixel(1, 20), qRgb(255, 255, 255)) << "one pixel wide";
+    EXPECT_EQ(img.pixel(0, 0), shape == lsRectangle ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  }
+}
+
 TEST_F(TDesignTest, SelectionMarkersShowOutsideTheObject) {
   TGLabelShapes* a = AddShape(20, 20, 30, 20);
   Handle().AddToSelection(a);

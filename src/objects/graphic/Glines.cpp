@@ -54,10 +54,15 @@ void TGLineShape::DrawTo(QPainter& p) const {
     p.drawLine(h, h, h, H - w + h);
     break;
   case stAngleSlopingUp:
-    p.drawLine(W - 1, 0, 0, H - 1);
-    break;
   case stAngleSlopingDown:
-    p.drawLine(0, 0, W - 1, H - 1);
+    // Corner to corner of the bounds, (W, 0) to (0, H) or (0, 0) to (W, H):
+    // the points at x = W or y = H lie outside and are clipped away, so the
+    // excluded end point never shows.
+    p.setClipRect(QRect(0, 0, W, H), Qt::IntersectClip);
+    if (FLineStyle == stAngleSlopingUp)
+      p.drawLine(W, 0, 0, H);
+    else
+      p.drawLine(0, 0, W, H);
     break;
   }
   p.restore();

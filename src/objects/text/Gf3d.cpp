@@ -3,6 +3,7 @@
 #include "objects/ColorDrop.h"
 #include "objects/text/Ggettext.h"
 #include "objects/text/Gplabel.h"
+#include "platform/Help.h"
 #include "platform/Placement.h"
 
 #include <QComboBox>
@@ -66,7 +67,7 @@ TGFont3DEffects::TGFont3DEffects(const TGBaseLabel& label, QWidget* parent) : QD
   row->addWidget(SamplePanel, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
-  layout->addWidget(CreateObjectDialogButtons(*this));
+  layout->addWidget(CreateObjectDialogButtons(*this, HelpTopic::Text3DEffects));
 
   // Preset: the sample copies the label's effects and font; the controls
   // show them (a depth above 10 selects nothing, an unknown colour leaves
