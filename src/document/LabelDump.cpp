@@ -52,6 +52,7 @@ QString DumpValue(TReader& reader) {
     return QString::number(reader.ReadFloat(), 'g', QLocale::FloatingPointShortest);
   case vaString:
   case vaLString:
+  case vaUTF8String:
     return Quoted(reader.ReadString());
   case vaIdent:
   case vaFalse:
