@@ -1,6 +1,6 @@
 #include "platform/Screen.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -29,9 +29,10 @@ int ScreenColorDepth() {
 
 quint32 GetTickCount() {
   if (TickSource) return TickSource();
-  static QElapsedTimer timer;
-  if (!timer.isValid()) timer.start();
-  return static_cast<quint32>(timer.elapsed());
+  // Milliseconds of the monotonic clock (since boot, like the system's tick
+  // count). 0 is the callers' "nothing pending", so the clock never gives it.
+  const quint32 ticks = static_cast<quint32>(QDeadlineTimer::current().deadline());
+  return ticks == 0 ? 1 : ticks;
 }
 
 void SetTickSource(std::function<quint32()> source) {

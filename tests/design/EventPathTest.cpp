@@ -61,6 +61,24 @@ TEST_F(TEventPathTest, ClickSelectsAnObjectAndDraggingItMovesIt) {
   EXPECT_GE(Changes, 1);
 }
 
+// On the real clock, the first press-and-move of an unselected object in a
+// fresh program drags it: the clock never reads 0, which means "nothing
+// pending" to the handle.
+TEST_F(TEventPathTest, FirstDragOnTheRealClockMovesTheObject) {
+  SetTickSource(nullptr);
+  TGLabelShapes* s = AddShape(20, 20, 30, 20);
+  EXPECT_NE(GetTickCount(), 0u);
+  // The press selects the object and goes on as a press of the handle.
+  Panel->ObjectMouseDown(s, Qt::LeftButton, Qt::NoModifier, 10, 5);
+  QTest::qWait(30);
+  const QPoint at = Handle().mapFromParent(QPoint(30, 25));
+  Handle().MouseMove(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+  Handle().MouseMove(Qt::LeftButton, Qt::NoModifier, at.x() + 15, at.y() + 10);
+  QTest::qWait(200); // longer than a click
+  Handle().MouseUp(Qt::LeftButton, Qt::NoModifier, at.x() + 15, at.y() + 10);
+  EXPECT_EQ(s->geometry(), QRect(35, 30, 30, 20));
+}
+
 TEST_F(TEventPathTest, DraggingOnTheEmptyPanelSelectsWhatTheBandTouches) {
   TGLabelShapes* a = AddShape(10, 10, 20, 20);
   TGLabelShapes* b = AddShape(60, 10, 20, 20);
