@@ -6,6 +6,8 @@ struct TDragCase {
   bool Snap;
   QPoint From, To;
   QRect Object; // expected object bounds
+  // Chosen after snapping is switched on: the step follows the new grid.
+  TGridSize Grid = TGridSize::gs4x4;
 };
 
 class THandleDragTest : public TDesignTest, public ::testing::WithParamInterface<TDragCase> {};
@@ -14,6 +16,7 @@ TEST_P(THandleDragTest, MovesAndResizesByZone) {
   const TDragCase& c = GetParam();
   TGLabelShapes* s = AddShape(15, 10, 40, 20);
   Panel->SetSnapToGrid(c.Snap);
+  Panel->SetGridSize(c.Grid);
   Handle().AddToSelection(s);
   ASSERT_EQ(Handle().geometry(), QRect(13, 8, 45, 25));
   Drag(c.From, c.To);
@@ -27,6 +30,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 13 + 6 = 19 snaps to 16: the object's left becomes 18.
         TDragCase{"move snapped", true, {20, 12}, {26, 12}, QRect(18, 10, 40, 20)},
+        // 13 - 7 = 6 lies between two steps of the 8 x 8 grid.
+        TDragCase{"move snapped 4x4", true, {20, 12}, {13, 12}, QRect(6, 10, 40, 20)},
+        TDragCase{
+            "move snapped 8x8", true, {20, 12}, {13, 12}, QRect(2, 10, 40, 20), TGridSize::gs8x8},
         TDragCase{"move free", false, {20, 12}, {26, 15}, QRect(21, 13, 40, 20)},
         TDragCase{"right edge by 0", false, {45, 12}, {45, 12}, QRect(15, 10, 40, 20)},
         TDragCase{"right edge by 1", false, {45, 12}, {46, 12}, QRect(15, 10, 40, 20)},
