@@ -99,7 +99,8 @@ int BareTwin(int sheets, const QString& output) {
 }
 
 struct TRun {
-  double Seconds = 0;
+  double Seconds = 0;    // wall time
+  double CpuSeconds = 0; // user and system time
   long PeakKiB = 0;
   bool Ok = false;
 };
@@ -125,16 +126,24 @@ TRun Spawn(const QStringList& args) {
     wait4(pid, &status, 0, &usage);
     run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.PeakKiB = usage.ru_maxrss;
+    run.CpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   posix_spawn_file_actions_destroy(&actions);
   return run;
 }
 
+// The median wall time and, apart, the median processor time.
 TRun Median(std::vector<TRun> runs) {
   std::sort(runs.begin(), runs.end(),
+            [](const TRun& a, const TRun& b) { return a.CpuSeconds < b.CpuSeconds; });
+  const double cpu = runs[runs.size() / 2].CpuSeconds;
+  std::sort(runs.begin(), runs.end(),
             [](const TRun& a, const TRun& b) { return a.Seconds < b.Seconds; });
-  return runs[runs.size() / 2];
+  TRun median = runs[runs.size() / 2];
+  median.CpuSeconds = cpu;
+  return median;
 }
 
 int SideBySide(const QString& self, const QString& batch, int runs) {
@@ -158,8 +167,9 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
 
   std::printf("%s against a bare QPainter on QPdfWriter, whole processes, median of %d\n",
               qPrintable(QFileInfo(batch).fileName()), runs);
-  std::printf("%7s %12s %10s %7s %12s %10s %10s %10s\n", "sheets", "tagora s", "bare s", "ratio",
-              "tagora MiB", "bare MiB", "tagora KiB", "bare KiB");
+  std::printf("%7s %9s %7s %6s %9s %7s %6s %11s %9s %11s %9s\n", "sheets", "tagora s", "bare s",
+              "ratio", "tagora cpu", "bare cpu", "ratio", "tagora MiB", "bare MiB", "tagora KiB",
+              "bare KiB");
   for (const int sheets : {1, 1000}) {
     std::vector<TRun> ours, theirs;
     for (int i = 0; i < runs; ++i) { // interleaved, so both see the same machine
@@ -171,8 +181,9 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
       }
     }
     const TRun a = Median(ours), b = Median(theirs);
-    std::printf("%7d %12.3f %10.3f %7.2f %12.1f %10.1f %10.0f %10.0f\n", sheets, a.Seconds,
-                b.Seconds, a.Seconds / b.Seconds, a.PeakKiB / 1024.0, b.PeakKiB / 1024.0,
+    std::printf("%7d %9.3f %7.3f %6.2f %9.3f %7.3f %6.2f %11.1f %9.1f %11.0f %9.0f\n", sheets,
+                a.Seconds, b.Seconds, a.Seconds / b.Seconds, a.CpuSeconds, b.CpuSeconds,
+                a.CpuSeconds / b.CpuSeconds, a.PeakKiB / 1024.0, b.PeakKiB / 1024.0,
                 QFileInfo(out).size() / 1024.0, QFileInfo(bare).size() / 1024.0);
   }
   std::printf("peak memory of tagora-batch by sheets:");
