@@ -1,6 +1,7 @@
 #include "print/BatchPrint.h"
 
 #include "platform/IniFile.h"
+#include "platform/Printers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramSettings.h"
 #include "print/SheetJob.h"
@@ -73,6 +74,9 @@ QString BatchPrint(TSheetDesign& design, const TWindowLayout& layout,
   }
   if (job.Positions.empty()) return QStringLiteral("Need at least one label selected");
 
+  // The PDF printer would ask for its file in a dialog.
+  if (options.Printer == PdfPrinterName())
+    return QStringLiteral("Give -o OUT.pdf to print to a PDF file.");
   // The system's printers are asked for only when one is wanted.
   TReportPrinter printer(options.Printer.isEmpty() ? TPrinterSet::PdfOnly
                                                    : TPrinterSet::SystemAndPdf);

@@ -178,6 +178,7 @@ TEST_F(BatchPrintTest, FailuresExitNonZeroWithTheReason) {
       {{design, "-o", File("x.pdf"), "--sheets", "0"}, 2, "--sheets takes"},
       {{design}, 2, "give either -o"},
       {{design, "--printer", "no such printer"}, 1, "There is no printer named"},
+      {{design, "--printer", "PDF File"}, 1, "Give -o OUT.pdf"},
       {{design, "-o", File("no/folder/x.pdf")}, 1, "Cannot write in the folder"},
   };
   for (const auto& c : cases) {
