@@ -1,80 +1,197 @@
-// Sheet printing benchmark: the default 3 x 10 layout, each label holding a
-// text, a counter and a rectangle, printed to PDF through the same path as
-// the print dialog and the command-line printer (print preparation, label
-// printer, printer report). Each run is a child process of its own so that
-// its peak memory is its own.
+// Sheet printing benchmark: whole processes side by side. tagora-batch prints
+// the default 3 x 10 layout, each label holding a rectangle, a text and a
+// counter, to PDF; its bare twin draws the same page content with a bare
+// QPainter on a QPdfWriter at 600 dpi (no clipping, no save/restore). Both
+// are timed from process start to exit, several runs each (the median
+// counts), with their peak memory, and the ratio is printed.
 //
-//   print_bench                 1, 100 and 1000 sheets, a summary
-//   print_bench --sheets N      one run, one result line
-//   print_bench --sheets N --output FILE   the same, keeping the PDF
+//   print_bench [--runs R] [--batch PATH]   1 and 1000 sheets side by side,
+//                                           then the peak memory by sheets
+//   print_bench --bare N OUT.pdf            the bare twin alone
+//   print_bench --design OUT.qx             writes the bench's design
 
+#include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
-#include "platform/Printers.h"
-#include "print/BatchPrint.h"
-#include "print/LabelPrintPrep.h"
-#include "report/ReportPrinter.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
-#include <QProcess>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
-// The bench's label design, built in code.
-void FillDesign(TGBasePanel& panel, QObject* owner) {
-  auto* rect = new TGLabelShapes(owner);
+// The design: a rectangle round the label, a text and a counter "No. n", in
+// pixels at 96 per inch (the panel's zoom 1 in the offscreen platform).
+constexpr QRect RectangleBounds(4, 4, 240, 84);
+constexpr QRect TextBounds(12, 10, 200, 24);
+constexpr QRect CounterBounds(12, 50, 120, 24);
+const char* const TextCaption = "Jane Doe, 12 Sample Street";
+const char* const CounterBefore = "No. ";
+
+void WriteDesign(const QString& fileName) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  auto* rect = new TGLabelShapes(&owner);
   rect->SetShape(TShapeType::stRectangle);
-  panel.AddObject(rect, QRect(4, 4, 240, 84));
-  auto* text = new TGPLabel(owner);
-  panel.AddObject(text, QRect(12, 10, 200, 24));
-  text->SetCaption(QStringLiteral("Jane Doe, 12 Sample Street"));
-  auto* counter = new TGCounterLabel(owner);
-  panel.AddObject(counter, QRect(12, 50, 120, 24));
-  counter->SetTextBefore(QStringLiteral("No. "));
+  panel.AddObject(rect, RectangleBounds);
+  auto* text = new TGPLabel(&owner);
+  panel.AddObject(text, TextBounds);
+  text->SetCaption(QString::fromLatin1(TextCaption));
+  auto* counter = new TGCounterLabel(&owner);
+  panel.AddObject(counter, CounterBounds);
+  counter->SetTextBefore(QString::fromLatin1(CounterBefore));
   counter->SetStartingnumber(1);
+  TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
-int RunOnce(int sheets, const QString& output) {
-  QTemporaryDir dir;
-  SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});
-  TReportPrinter printer;
-  TLabelPrintPrep prep(&printer);
-  TWindowLayout layout;
-  layout.Assign(DefaultLabelLayout());
-  prep.SetLayout(layout);
-  FillDesign(*prep.Panel, &prep);
+// The same pages drawn the plainest way Qt allows.
+int BareTwin(int sheets, const QString& output) {
+  const TLabelLayout l = DefaultLabelLayout();
+  constexpr double Dpi = 600, Design = 96, S = Dpi / Design;
+  QPdfWriter writer(output);
+  writer.setResolution(int(Dpi));
+  writer.setPageSize(QPageSize(QPageSize::Letter));
+  writer.setPageMargins(QMarginsF());
+  QPainter p(&writer);
+  QFont font(QStringLiteral("Arial"));
+  font.setKerning(false);
+  font.setPointSizeF(13 * S * 72 / Dpi); // the label's 13 pixels at 600 dpi
+  p.setFont(font);
+  const double ascent = QFontMetricsF(font, &writer).ascent();
+  const QPen pen(Qt::black, Dpi / 100); // one hundredth of an inch
+  int number = 1;
+  for (int sheet = 0; sheet < sheets; ++sheet) {
+    if (sheet > 0) writer.newPage();
+    for (int r = 0; r < l.Down; ++r)
+      for (int c = 0; c < l.Across; ++c) {
+        const double x = (l.LeftMargin + c * l.HorizontalPitch) * Dpi;
+        const double y = (l.TopMargin + r * l.VerticalPitch) * Dpi;
+        p.setPen(pen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(x + RectangleBounds.x() * S, y + RectangleBounds.y() * S,
+                          RectangleBounds.width() * S, RectangleBounds.height() * S));
+        p.setPen(Qt::black);
+        p.drawText(QPointF(x + TextBounds.x() * S, y + TextBounds.y() * S + ascent),
+                   QString::fromLatin1(TextCaption));
+        p.drawText(QPointF(x + CounterBounds.x() * S, y + CounterBounds.y() * S + ascent),
+                   QString::fromLatin1(CounterBefore) + QString::number(number++));
+      }
+  }
+  return p.end() ? 0 : 1;
+}
 
-  std::vector<qint64> sheetEnd; // ms at the end of each sheet
-  QElapsedTimer timer;
-  TBatchPrintOptions options;
-  options.Output = output.isEmpty() ? dir.filePath(QStringLiteral("bench.pdf")) : output;
-  options.Sheets = sheets;
-  options.Nudges = false;
-  options.OnSheet = [&](int, int) { sheetEnd.push_back(timer.elapsed()); };
-  timer.start();
-  const QString error = BatchPrint(prep, options);
-  const qint64 ms = timer.elapsed();
-  if (!error.isEmpty()) {
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-    return 1;
+struct TRun {
+  double Seconds = 0;    // wall time
+  double CpuSeconds = 0; // user and system time
+  long PeakKiB = 0;
+  bool Ok = false;
+};
+
+// Runs a program to its end: wall time and its own peak memory.
+TRun Spawn(const QStringList& args) {
+  std::vector<QByteArray> bytes;
+  for (const QString& a : args)
+    bytes.push_back(QFile::encodeName(a));
+  std::vector<char*> argv;
+  for (QByteArray& b : bytes)
+    argv.push_back(b.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  TRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.PeakKiB = usage.ru_maxrss;
+    run.CpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  double first = -1, last = -1;
-  if (sheetEnd.size() >= 200) {
-    first = double(sheetEnd[99]);
-    last = double(sheetEnd.back() - sheetEnd[sheetEnd.size() - 101]);
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+// The median wall time and, apart, the median processor time.
+TRun Median(std::vector<TRun> runs) {
+  std::sort(runs.begin(), runs.end(),
+            [](const TRun& a, const TRun& b) { return a.CpuSeconds < b.CpuSeconds; });
+  const double cpu = runs[runs.size() / 2].CpuSeconds;
+  std::sort(runs.begin(), runs.end(),
+            [](const TRun& a, const TRun& b) { return a.Seconds < b.Seconds; });
+  TRun median = runs[runs.size() / 2];
+  median.CpuSeconds = cpu;
+  return median;
+}
+
+int SideBySide(const QString& self, const QString& batch, int runs) {
+  QTemporaryDir dir;
+  const QString design = dir.filePath(QStringLiteral("bench.qx"));
+  WriteDesign(design);
+  const QString out = dir.filePath(QStringLiteral("batch.pdf"));
+  const QString bare = dir.filePath(QStringLiteral("bare.pdf"));
+  auto batchArgs = [&](int sheets) {
+    return QStringList{batch,
+                       design,
+                       QStringLiteral("-o"),
+                       out,
+                       QStringLiteral("--sheets"),
+                       QString::number(sheets),
+                       QStringLiteral("--no-nudges")};
+  };
+  auto bareArgs = [&](int sheets) {
+    return QStringList{self, QStringLiteral("--bare"), QString::number(sheets), bare};
+  };
+
+  std::printf("%s against a bare QPainter on QPdfWriter, whole processes, median of %d\n",
+              qPrintable(QFileInfo(batch).fileName()), runs);
+  std::printf("%7s %9s %7s %6s %9s %7s %6s %11s %9s %11s %9s\n", "sheets", "tagora s", "bare s",
+              "ratio", "tagora cpu", "bare cpu", "ratio", "tagora MiB", "bare MiB", "tagora KiB",
+              "bare KiB");
+  for (const int sheets : {1, 1000}) {
+    std::vector<TRun> ours, theirs;
+    for (int i = 0; i < runs; ++i) { // interleaved, so both see the same machine
+      ours.push_back(Spawn(batchArgs(sheets)));
+      theirs.push_back(Spawn(bareArgs(sheets)));
+      if (!ours.back().Ok || !theirs.back().Ok) {
+        std::printf("%7d failed\n", sheets);
+        return 1;
+      }
+    }
+    const TRun a = Median(ours), b = Median(theirs);
+    std::printf("%7d %9.3f %7.3f %6.2f %9.3f %7.3f %6.2f %11.1f %9.1f %11.0f %9.0f\n", sheets,
+                a.Seconds, b.Seconds, a.Seconds / b.Seconds, a.CpuSeconds, b.CpuSeconds,
+                a.CpuSeconds / b.CpuSeconds, a.PeakKiB / 1024.0, b.PeakKiB / 1024.0,
+                QFileInfo(out).size() / 1024.0, QFileInfo(bare).size() / 1024.0);
   }
-  std::printf("%d %lld %ld %.0f %.0f %lld\n", sheets, static_cast<long long>(ms), usage.ru_maxrss,
-              first, last, static_cast<long long>(QFileInfo(options.Output).size()));
+  std::printf("peak memory of tagora-batch by sheets:");
+  for (const int sheets : {1, 100, 1000, 3000}) {
+    const TRun r = Spawn(batchArgs(sheets));
+    std::printf("  %d: %.1f MiB", sheets, r.PeakKiB / 1024.0);
+  }
+  std::printf("\n");
   return 0;
 }
 
@@ -82,32 +199,21 @@ int RunOnce(int sheets, const QString& output) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc == 4 && std::strcmp(argv[1], "--bare") == 0) {
+    QGuiApplication app(argc, argv); // a bare program needs no widgets
+    return BareTwin(std::max(1, std::atoi(argv[2])), QString::fromLocal8Bit(argv[3]));
+  }
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() >= 3 && args[1] == QLatin1String("--sheets"))
-    return RunOnce(args[2].toInt(),
-                   args.size() >= 5 && args[3] == QLatin1String("--output") ? args[4] : QString());
-
-  std::printf("%8s %10s %10s %10s %12s %12s %10s\n", "sheets", "time s", "sheets/s", "peak MB",
-              "first 100 s", "last 100 s", "PDF KB");
-  for (int sheets : {1, 100, 1000}) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(app.applicationFilePath(), {QStringLiteral("--sheets"), QString::number(sheets)});
-    child.waitForFinished(-1);
-    const QStringList f =
-        QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
-    if (f.size() < 6) {
-      std::printf("%8d failed\n", sheets);
-      continue;
-    }
-    const double seconds = f[1].toDouble() / 1000.0;
-    std::printf(
-        "%8d %10.3f %10.1f %10.1f %12s %12s %10.0f\n", sheets, seconds,
-        seconds > 0 ? sheets / seconds : 0.0, f[2].toDouble() / 1024.0,
-        f[3].toDouble() < 0 ? "-" : qPrintable(QString::number(f[3].toDouble() / 1000.0, 'f', 3)),
-        f[4].toDouble() < 0 ? "-" : qPrintable(QString::number(f[4].toDouble() / 1000.0, 'f', 3)),
-        f[5].toDouble() / 1024.0);
+  if (args.size() == 3 && args[1] == QLatin1String("--design")) {
+    WriteDesign(args[2]);
+    return 0;
   }
-  return 0;
+  QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));
+  int runs = 5;
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    if (args[i] == QLatin1String("--runs")) runs = std::max(1, args[i + 1].toInt());
+    if (args[i] == QLatin1String("--batch")) batch = args[i + 1];
+  }
+  return SideBySide(app.applicationFilePath(), batch, runs);
 }

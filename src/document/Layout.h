@@ -77,6 +77,7 @@ struct TWindowLayout {
   void Assign(const TLabelLayout& record);
   // The record with every string cut to its width.
   TLabelLayout Record() const;
+  qint64 LabelsPerPage() const { return qint64(Across) * Down; }
 };
 
 // Paper codes: "LTR", "LTRL", "A4", "A4L", "A5" (exact, case-sensitive).

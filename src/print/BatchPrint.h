@@ -1,33 +1,37 @@
 #pragma once
 
-// Printing without windows: the command-line printer runs the same print
-// preparation and label printer as the dialog, answering their dialogs itself
-// (the PDF file name, the status window) and showing nothing.
+// Printing from the command line: one sheet job straight onto the printer
+// report, to a PDF file or a system printer, without any window or dialog.
+
+#include "document/Layout.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
 
-class TLabelPrintPrep;
+class TSheetDesign;
 
 struct TBatchPrintOptions {
   QString Output;  // PDF file (with the PDF printer)
   QString Printer; // a system printer instead of the PDF printer
   int Sheets = 1;
   QString Positions;  // "1,2,5-9" (from 1); empty: every position
-  bool Nudges = true; // apply the fine-tuning nudges of the preferences
+  bool Nudges = true; // apply the fine-tuning nudges of the program settings
   // Called after each finished sheet with its number and the total.
   std::function<void(int sheet, int sheets)> OnSheet;
 };
 
-// The selection of "1,2,5-9" for count positions; nothing (and error set)
-// for a malformed list or a position outside 1..count.
-std::optional<std::vector<bool>> ParsePositions(const QString& text, int count, QString* error);
+// The positions (from 0, ascending) of "1,2,5-9" on a sheet of count
+// positions; nothing (and error set) for a malformed list, a position outside
+// 1..count or more positions than a job takes.
+std::optional<std::vector<qint64>> ParsePositions(const QString& text, qint64 count,
+                                                  QString* error);
 
 // Loads the nudges of the preferences file into the program settings.
 void LoadNudges();
 
-// Prints the design on prep's panel as options say. Returns an empty string on
+// Prints the design on the layout as options say. Returns an empty string on
 // success, else what went wrong.
-QString BatchPrint(TLabelPrintPrep& prep, const TBatchPrintOptions& options);
+QString BatchPrint(TSheetDesign& design, const TWindowLayout& layout,
+                   const TBatchPrintOptions& options);

@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <functional>
 #include <memory>
 
 const char* const PrintErrorText =
@@ -139,44 +138,34 @@ void TLabelPrintPrep::FillPrinterList() {
     PrinterCombo->setCurrentIndex(ReportPrinter->PrinterIndex());
 }
 
-void TLabelPrintPrep::SetLayout(const TWindowLayout& l) {
-  LabelHeight = l.LabelHeight;
-  LabelWidth = l.LabelWidth;
-  Across = l.Across;
-  Down = l.Down;
-  TopMargin = l.TopMargin;
-  LeftMargin = l.LeftMargin;
-  HorizontalPitch = l.HorizontalPitch;
-  VerticalPitch = l.VerticalPitch;
-  PageWidth = l.PageWidth;
-  PageHeight = l.PageHeight;
-  HorizontalGap = l.HorizontalGap;
-  VerticalGap = l.VerticalGap;
-  PaperSize = l.PaperSize;
-  LabelShape = l.LabelShape;
+void TLabelPrintPrep::SetLayout(const TWindowLayout& layout) {
+  Layout = layout;
   // Sized from the layout, never beyond MaxPositions; a broken count gives none.
-  const qint64 count = Across > 0 && Down > 0 ? qint64(Across) * Down : 0;
+  const qint64 count = Layout.Across > 0 && Layout.Down > 0 ? Layout.LabelsPerPage() : 0;
   Selected.assign(size_t(std::min<qint64>(count, MaxPositions)), true);
-  CountCaption->setText(QStringLiteral("(%1 labels per page)").arg(qint64(Across) * Down));
+  CountCaption->setText(QStringLiteral("(%1 labels per page)").arg(Layout.LabelsPerPage()));
   FormActivate();
 }
 
 QRect TLabelPrintPrep::PageRect() const {
   const double s = ThumbScale();
-  return QRect(QPoint(10, 10), QPoint(Trunc(PageWidth * s) + 10, Trunc(PageHeight * s) + 10));
+  return QRect(QPoint(10, 10),
+               QPoint(Trunc(Layout.PageWidth * s) + 10, Trunc(Layout.PageHeight * s) + 10));
 }
 
 void TLabelPrintPrep::DetermineRectangles() {
+  const TWindowLayout& l = Layout;
   const double s = ThumbScale();
   Rects.assign(Selected.size(), QRect());
   for (size_t i = 0; i < Selected.size(); ++i) {
-    const int r = int(i / size_t(Across)), c = int(i % size_t(Across));
-    qint64 left = Trunc(LeftMargin * s) + qint64(c) * Trunc(HorizontalPitch * s) + 10;
-    if (c + 1 > Across / 2 && HorizontalGap > 0) left += Trunc(HorizontalGap * s);
-    qint64 top = Trunc(TopMargin * s) + qint64(r) * Trunc(VerticalPitch * s) + 10;
-    if (r + 1 > Down / 2 && VerticalGap > 0) top += Trunc(VerticalGap * s);
+    const int r = int(i / size_t(l.Across)), c = int(i % size_t(l.Across));
+    qint64 left = Trunc(l.LeftMargin * s) + qint64(c) * Trunc(l.HorizontalPitch * s) + 10;
+    if (c + 1 > l.Across / 2 && l.HorizontalGap > 0) left += Trunc(l.HorizontalGap * s);
+    qint64 top = Trunc(l.TopMargin * s) + qint64(r) * Trunc(l.VerticalPitch * s) + 10;
+    if (r + 1 > l.Down / 2 && l.VerticalGap > 0) top += Trunc(l.VerticalGap * s);
     // Right and bottom exclusive.
-    Rects[i] = QRect(Bounded(left), Bounded(top), Trunc(LabelWidth * s), Trunc(LabelHeight * s));
+    Rects[i] =
+        QRect(Bounded(left), Bounded(top), Trunc(l.LabelWidth * s), Trunc(l.LabelHeight * s));
   }
 }
 
@@ -189,15 +178,17 @@ void TLabelPrintPrep::PaintSheet(QPainter& painter) const {
   painter.setPen(Qt::black);
   painter.setBrush(Qt::white);
   painter.drawRect(PageRect().adjusted(0, 0, -1, -1));
+  if (Rects.size() > size_t(MaxPictureCells)) return;
   for (size_t i = 0; i < Rects.size() && i < Selected.size(); ++i)
     FillLabelRect(painter, Rects[i], Selected[i]);
 }
 
 void TLabelPrintPrep::SheetClick(int x, int y) {
-  if (Across <= 0) return;
+  const size_t across = size_t(std::max(Layout.Across, 0));
+  if (across == 0) return;
   const QPoint at(x, y);
-  for (size_t rowStart = 0; rowStart < Rects.size(); rowStart += size_t(Across)) {
-    for (size_t i = rowStart; i < Rects.size() && i < rowStart + size_t(Across); ++i) {
+  for (size_t rowStart = 0; rowStart < Rects.size(); rowStart += across) {
+    for (size_t i = rowStart; i < Rects.size() && i < rowStart + across; ++i) {
       if (Rects[i].contains(at)) {
         Selected[i] = !Selected[i];
         break;
@@ -257,52 +248,29 @@ void TLabelPrintPrep::DoPrint(bool print) {
     ShowInformation(QStringLiteral("Need at least one label selected"));
     return;
   }
-  const bool landscape = PaperLandscape(PaperSize);
 
   TLabelPrinter window(this);
   Panel->SetPrinting(true);
   if (!print) Panel->SetPreviewMode(true);
   window.Panel = Panel;
-  Panel->StartPrintRunAll();
-
-  const TProgramSettings& nudges = Settings();
   window.PrintFlag = print;
-  window.Selected = Selected;
-  window.PageCount = PagesToPrint();
-  TLabelLayout& g = window.Geometry;
-  g.LabelHeight = LabelHeight;
-  g.LabelWidth = LabelWidth;
-  g.Across = Across;
-  g.Down = Down;
-  g.TopMargin = double(TopMargin) + nudges.TopMarginNudge * NudgeStep;
-  g.LeftMargin = double(LeftMargin) + nudges.LeftMarginNudge * NudgeStep;
-  g.HorizontalPitch = double(HorizontalPitch) + nudges.HorizontalSpacing * NudgeStep;
-  g.VerticalPitch = double(VerticalPitch) + nudges.VerticalSpacing * NudgeStep;
-  g.HorizontalGap = HorizontalGap;
-  g.VerticalGap = VerticalGap;
+  window.Job.Layout = NudgedLayout(Layout, Settings());
+  window.Job.Positions = ChosenPositions(Selected);
+  window.Job.Sheets = PagesToPrint();
 
   std::unique_ptr<QBuffer> stream;
-  TBaseReport* report = nullptr;
   if (print) {
     if (!ReportPrinter) throw std::runtime_error("No printer");
-    report = ReportPrinter;
+    window.Report = ReportPrinter;
     window.setWindowTitle(QStringLiteral("Print Status"));
     window.CancelButton->setText(QStringLiteral("Cancel"));
   } else {
     stream = std::make_unique<QBuffer>();
     window.FilerReport.SetStream(stream.get());
-    report = &window.FilerReport;
+    window.Report = &window.FilerReport;
     window.setWindowTitle(QStringLiteral("Preview Status"));
     window.CancelButton->setText(QStringLiteral("Stop"));
   }
-  window.Report = report;
-
-  const int paper = PaperNumber(PaperSize);
-  if (paper != 0) report->SetPaperSize(paper, 0, 0);
-  report->SetOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  report->OnPrint = [&window](TBaseReport& r) { window.PrintLabels(r); };
-  report->OnBeforePrint = [&window](TBaseReport& r) { window.BeforePrintLabels(r); };
-  if (OnJobWindow) OnJobWindow(window);
 
   bool aborted = true;
   try {
@@ -311,9 +279,6 @@ void TLabelPrintPrep::DoPrint(bool print) {
   } catch (...) {
     aborted = true;
   }
-  // The handlers point into the window, which ends here.
-  report->OnPrint = nullptr;
-  report->OnBeforePrint = nullptr;
 
   if (!print && !aborted) {
     TPreviewForm preview(this);

@@ -5,10 +5,10 @@
 // a preview of the design held on its own hidden design panel.
 
 #include "document/Layout.h"
+#include "print/SheetJob.h"
 
 #include <QDialog>
 #include <QRect>
-#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -30,10 +30,12 @@ public:
 
   // Positions beyond this many are neither shown nor printed; the storage is
   // sized from the layout up to it.
-  static constexpr int MaxPositions = 100000;
+  static constexpr int MaxPositions = int(MaxChosenPositions);
+  // More positions than this are not drawn in the picture (they could not
+  // be told apart there); they can still be clicked.
+  static constexpr int MaxPictureCells = 5000;
 
-  // Takes the layout's lengths (single precision, as the main window holds
-  // them), gaps, paper and shape codes; selects every position.
+  // Takes the layout as the main window holds it; selects every position.
   void SetLayout(const TWindowLayout& layout);
   int PositionCount() const { return static_cast<int>(Selected.size()); }
 
@@ -64,12 +66,7 @@ public:
   int PagesToPrint() const;
 
   int PixelsPerInch = 96;
-  float LabelHeight = 0, LabelWidth = 0;
-  int Across = 0, Down = 0;
-  float TopMargin = 0, LeftMargin = 0, HorizontalPitch = 0, VerticalPitch = 0;
-  float PageWidth = 0, PageHeight = 0;
-  double HorizontalGap = 0, VerticalGap = 0;
-  QString LabelShape, PaperSize;
+  TWindowLayout Layout;
   std::vector<QRect> Rects;   // index row * Across + column
   std::vector<bool> Selected; // same index
   bool PrintFlag = true;
@@ -84,10 +81,6 @@ public:
   QLabel* CountCaption = nullptr;
   QPushButton *CancelButton = nullptr, *PrintButton = nullptr, *PreviewButton = nullptr,
               *SetupButton = nullptr, *HelpButton = nullptr;
-
-  // Called with every job's status window before it is shown (the command-line
-  // printer follows progress with it).
-  std::function<void(class TLabelPrinter&)> OnJobWindow;
 
 protected:
   bool event(QEvent* event) override;

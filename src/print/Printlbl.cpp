@@ -1,6 +1,5 @@
 #include "print/Printlbl.h"
 
-#include "document/Layout.h"
 #include "objects/Gqxpanel32.h"
 #include "platform/Dialogs.h"
 #include "report/ReportPrinter.h"
@@ -14,6 +13,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 TLabelPrinter::TLabelPrinter(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Print Status Screen"));
@@ -47,55 +47,7 @@ void TLabelPrinter::BeforePrintLabels(TBaseReport& report) {
   report.RefreshStatus();
 }
 
-void TLabelPrinter::PrintLabels(TBaseReport& report) {
-  if (!PrintFlag) PageCount = 1;
-  const int Across = Geometry.Across, Down = Geometry.Down;
-
-  // The status window is repainted and events are handled at most every
-  // StatusInterval ms (and after the last label): both cost more than a label.
-  constexpr qint64 StatusInterval = 50;
-  QElapsedTimer sinceStatus;
-  sinceStatus.start();
-  int lastIndex = -1, lastPage = 0;
-  int p = 0, r = 0, c = -1;
-  while (!StopFlag) {
-    ++c;
-    if (c + 1 > Across) {
-      c = 0;
-      ++r;
-    }
-    if (r + 1 > Down) {
-      ++p;
-      if (p >= PageCount) break;
-      r = 0;
-      c = 0;
-      report.NewPage();
-    }
-    const qint64 index = qint64(r) * Across + c;
-    if (index < 0 || index >= qint64(Selected.size()) || !Selected[size_t(index)]) continue;
-
-    const QPointF at = LabelPosition(Geometry, r, c);
-    report.SetBrush(Qt::black, Qt::NoBrush);
-    report.SetPen(Qt::black, Qt::SolidLine, -1, TPenMode::pmCopy);
-    report.SetFont(QStringLiteral("Arial"), 8);
-    if (Panel) {
-      Panel->PrintAll(report, at.x(), at.y());
-      Panel->NextLabelAll();
-    }
-
-    lastIndex = int(index + 1);
-    lastPage = p + 1;
-    if (sinceStatus.elapsed() >= StatusInterval) {
-      ShowPrinted(report, lastIndex, lastPage);
-      sinceStatus.restart();
-      lastIndex = -1;
-    }
-    if (OnLabelPrinted) OnLabelPrinted(int(index + 1), p + 1);
-  }
-  if (lastIndex > 0) ShowPrinted(report, lastIndex, lastPage);
-}
-
-void TLabelPrinter::ShowPrinted(TBaseReport& report, int label, int page) {
+void TLabelPrinter::ShowPrinted(TBaseReport& report, qint64 label, int page) {
   report.StatusFormat = QStringLiteral("Printed label %1 on page %2").arg(label).arg(page);
   report.RefreshStatus();
   QCoreApplication::processEvents();
@@ -110,9 +62,28 @@ void TLabelPrinter::RunJob() {
     Failed = true;
     Error = QStringLiteral("There is no report to print to.");
   } else {
+    std::optional<TPanelDesign> design;
+    if (Panel) design.emplace(*Panel);
+    Job.Design = design ? &*design : nullptr;
+    if (!PrintFlag) Job.Sheets = 1;
+    Job.OnBeforePrint = [this](TBaseReport& r) { BeforePrintLabels(r); };
+    // The status is repainted and events are handled at most every
+    // StatusInterval ms: both cost more than a label. The answer stops a
+    // cancelled print or a stopped preview at once.
+    constexpr qint64 StatusInterval = 50;
+    QElapsedTimer sinceStatus;
+    sinceStatus.start();
+    Job.OnLabel = [this, &sinceStatus](qint64 label, int page) {
+      if (sinceStatus.elapsed() >= StatusInterval) {
+        ShowPrinted(*Report, label, page);
+        sinceStatus.restart();
+      }
+      if (OnLabelPrinted) OnLabelPrinted(label, page);
+      return !StopFlag && !Report->Aborted();
+    };
     Report->StatusLabel = StatusLabel;
     try {
-      Report->Run();
+      Job.Run(*Report);
       Ran = true;
     } catch (const std::exception& e) {
       Failed = true;
@@ -121,6 +92,9 @@ void TLabelPrinter::RunJob() {
       Failed = true;
     }
     Report->StatusLabel = nullptr;
+    Job.Design = nullptr;
+    Job.OnLabel = nullptr;
+    Job.OnBeforePrint = nullptr;
   }
 
   CancelButton->setText(QStringLiteral("Ok"));

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "document/Layout.h"
+// The label printer: the status window that runs one print or preview job
+// (the sheet job) and reports its progress and outcome.
 
-// The label printer: the status window that runs one print or preview job,
-// laying the one label design into every selected position of every sheet
-// through the report engine and reporting progress and the outcome.
-
+#include "print/SheetJob.h"
 #include "report/ReportFiler.h"
 
 #include <QDialog>
 #include <functional>
-#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -27,21 +24,19 @@ public:
   TBaseReport* Report = nullptr; // the printer report, or FilerReport for a preview
   bool PrintFlag = true;         // false: preview
   bool StopFlag = false;         // set by "Stop" during a preview
-  int PageCount = 1;             // sheets; forced to 1 for a preview
-  // The sheet: margins and pitches with the fine-tuning nudges included.
-  TLabelLayout Geometry;
-  std::vector<bool> Selected; // index row * Across + column; missing = not selected
+  // The layout (nudges included), the chosen positions and the number of
+  // sheets, forced to 1 for a preview; the window supplies the rest.
+  TSheetJob Job;
 
   // The report filer a preview records into (its stream is set by the caller).
   TReportFiler FilerReport;
 
   // Called after every printed label with its position number (from 1) and
-  // page (from 1); the command-line printer shows progress with it.
-  std::function<void(int label, int page)> OnLabelPrinted;
+  // page (from 1), before the window decides whether the job goes on.
+  std::function<void(qint64 label, int page)> OnLabelPrinted;
 
-  // The report's handlers.
+  // The report's before-print handler: the status texts.
   void BeforePrintLabels(TBaseReport& report);
-  void PrintLabels(TBaseReport& report);
 
   // Runs the job: the first call only (the window's activation calls it).
   // Errors are kept, not passed on: the run then counts as failed.
@@ -64,7 +59,7 @@ protected:
 
 private:
   // Shows "Printed label <label> on page <page>" and handles pending events.
-  void ShowPrinted(TBaseReport& report, int label, int page);
+  void ShowPrinted(TBaseReport& report, qint64 label, int page);
 
   bool Started = false;
   bool Ran = false;

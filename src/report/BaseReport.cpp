@@ -236,8 +236,19 @@ double TBaseReport::LineHeight() const {
 void TBaseReport::ApplyTools(TTools tools) {
   if (!Painter) return;
   if (tools.testFlag(TTool::tlBrush)) Painter->setBrush(CurBrush);
-  if (tools.testFlag(TTool::tlFont))
-    Painter->setFont(MakeFont(FontFamily, FontPoints * DeviceFontScale(), FontStyleSet));
+  if (tools.testFlag(TTool::tlFont)) {
+    // Made once per font and device: a font made anew is looked up anew.
+    const double points = FontPoints * DeviceFontScale();
+    if (!DeviceFontKept || DeviceFontPoints != points || DeviceFontOf != FontFamily ||
+        DeviceFontStyles != FontStyleSet) {
+      DeviceFont = MakeFont(FontFamily, points, FontStyleSet);
+      DeviceFontKept = true;
+      DeviceFontPoints = points;
+      DeviceFontOf = FontFamily;
+      DeviceFontStyles = FontStyleSet;
+    }
+    Painter->setFont(DeviceFont);
+  }
   if (!tools.testFlag(TTool::tlPen)) return;
   QPen pen = CurPen;
   pen.setWidth(PenWidthPixels(PenWidthAsked, Dpi[0]));
@@ -445,13 +456,22 @@ void TBaseReport::StretchDraw(const QRect& deviceRect, const QRectF& source,
                               const std::function<void(QPainter&)>& draw) {
   if (!Drawing() || source.width() <= 0 || source.height() <= 0 || deviceRect.isEmpty()) return;
   QPainter& p = *Painter;
-  p.save();
+  // What the drawer may change is put back piece by piece: a restore of the
+  // whole painter makes a PDF page write out a whole graphics state, whether
+  // anything is drawn in it or not.
+  const QTransform transform = p.transform();
+  const Qt::BGMode background = p.backgroundMode();
+  const QPainter::RenderHints hints = p.renderHints();
   p.translate(QPointF(deviceRect.topLeft()));
   p.scale(deviceRect.width() / source.width(), deviceRect.height() / source.height());
   p.translate(-source.topLeft());
   p.setBackgroundMode(Qt::TransparentMode);
   draw(p);
-  p.restore();
+  p.setTransform(transform);
+  p.setBackgroundMode(background);
+  p.setRenderHints(~hints, false);
+  p.setRenderHints(hints, true);
+  ApplyTools();
 }
 
 void TBaseReport::StretchDraw(double x1, double y1, double x2, double y2, const QRectF& source,

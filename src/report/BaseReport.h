@@ -166,8 +166,9 @@ public:
   // deviceRect, as StretchDraw maps a picture's bounding rectangle: an object
   // draws straight onto the page instead of recording a picture to replay.
   // The drawer sets the pen, brush and font it draws with (the report's own
-  // are left in place, the background is transparent); the painter is
-  // restored afterwards.
+  // are left in place, the background is transparent) and may change render
+  // hints and the transform; afterwards these and the report's tools are put
+  // back. The drawer leaves the clip as it found it.
   void StretchDraw(const QRect& deviceRect, const QRectF& source,
                    const std::function<void(QPainter&)>& draw);
   void StretchDraw(double x1, double y1, double x2, double y2, const QRectF& source,
@@ -216,6 +217,12 @@ private:
   double FontPoints = 10;
   TFontStyles FontStyleSet;
   QColor CurFontColor = Qt::black;
+  // The painter's font for the current font settings and device.
+  QFont DeviceFont;
+  bool DeviceFontKept = false;
+  double DeviceFontPoints = 0;
+  QString DeviceFontOf;
+  TFontStyles DeviceFontStyles;
   TBkMode BkMode = TBkMode::bkOpaque;
   QColor BkColor = Qt::white;
   QPoint PenPos;

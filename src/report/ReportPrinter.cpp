@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -38,8 +39,13 @@ QString RunCupsCommand(const QString& program, const QStringList& args) {
 }
 } // namespace
 
-TReportPrinter::TReportPrinter() {
-  RefreshPrinters();
+TReportPrinter::TReportPrinter(TPrinterSet printers) {
+  if (printers == TPrinterSet::SystemAndPdf) {
+    RefreshPrinters();
+  } else if (PdfPrinterOffered()) {
+    PrinterList << PdfPrinterName();
+    Current = 0;
+  }
 }
 
 TReportPrinter::~TReportPrinter() {
@@ -130,7 +136,10 @@ QPainter* TReportPrinter::BeginDocument() {
   LastJob.clear();
   if (Current < 0) throw EQXError(QStringLiteral("No printer is selected."));
   QString folder;
-  if (PdfPrinterSelected()) {
+  if (PdfPrinterSelected() && !PdfFileName.isEmpty()) {
+    TargetFile = QFileInfo(PdfFileName).absoluteFilePath();
+    folder = QFileInfo(TargetFile).absolutePath();
+  } else if (PdfPrinterSelected()) {
     TFileDialogOptions options;
     options.Title = QStringLiteral("Print to PDF File");
     options.InitialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -158,18 +167,23 @@ QPainter* TReportPrinter::BeginDocument() {
   TempFile = temp.fileName();
   temp.close();
 
-  Job = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  Job->setOutputFormat(QPrinter::PdfFormat);
-  Job->setOutputFileName(TempFile);
-  Job->setDocName(Title.isEmpty() ? QStringLiteral("Tagora") : Title);
-  Job->setCreator(QStringLiteral("Tagora"));
+  const QString title = Title.isEmpty() ? QStringLiteral("Tagora") : Title;
   if (TargetFile.isEmpty()) {
-    SetUpSystemPrinter(*Job);
+    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    job->setOutputFormat(QPrinter::PdfFormat);
+    job->setOutputFileName(TempFile);
+    job->setDocName(title);
+    job->setCreator(QStringLiteral("Tagora"));
+    SetUpSystemPrinter(*job);
+    Job = std::move(job);
   } else {
-    Job->setResolution(PdfResolution);
-    Job->setFullPage(true);
-    Job->setPageLayout(QPageLayout(Paper, PageOrientation, QMarginsF(), QPageLayout::Inch));
+    auto job = std::make_unique<QPdfWriter>(TempFile);
+    job->setTitle(title);
+    job->setCreator(QStringLiteral("Tagora"));
+    job->setResolution(PdfResolution);
+    job->setPageLayout(QPageLayout(Paper, PageOrientation, QMarginsF(), QPageLayout::Inch));
     SetDeviceFacts(PdfResolution, PdfResolution, 0, 0);
+    Job = std::move(job);
   }
   JobPainter = std::make_unique<QPainter>();
   if (!JobPainter->begin(Job.get())) {

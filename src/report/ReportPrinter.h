@@ -11,11 +11,18 @@
 #include <QStringList>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
+
+// Which printers a printer report offers.
+enum class TPrinterSet {
+  SystemAndPdf, // the system's printers (asked for at once) and the PDF printer
+  PdfOnly       // the PDF printer alone: the system is not asked
+};
 
 class TReportPrinter : public TBaseReport {
 public:
-  TReportPrinter();
+  explicit TReportPrinter(TPrinterSet printers = TPrinterSet::SystemAndPdf);
   ~TReportPrinter() override;
 
   // Printers in list order: the system's, then the PDF printer when offered.
@@ -34,6 +41,8 @@ public:
 
   // Base name of the suggested PDF file (the design's name).
   QString DocumentName;
+  // When set, the PDF printer writes this file without asking for a name.
+  QString PdfFileName;
   // The PDF file the last job wrote, or the CUPS request id it was given.
   QString OutputFileName() const { return LastFile; }
   QString JobId() const { return LastJob; }
@@ -54,7 +63,9 @@ private:
 
   QStringList PrinterList;
   int Current = -1;
-  std::unique_ptr<QPrinter> Job;
+  // The page device: a QPrinter for a system printer, a QPdfWriter for the
+  // PDF printer (which needs nothing from the printing system).
+  std::unique_ptr<QPagedPaintDevice> Job;
   std::unique_ptr<QPainter> JobPainter;
   QString TempFile;   // the PDF being drawn
   QString TargetFile; // the user's PDF file (PDF printer)

@@ -6,23 +6,23 @@
 //   tagora-batch FILE.qx --printer NAME [...]   prints FILE as the print dialog does
 //   tagora-batch --help
 //
-// Each command is one entry of the command table; a new one adds an entry.
+// Each command is one entry of the command table, each print option one row
+// of the print option table; a new one adds an entry or a row.
 
 #include "document/Filer.h"
 #include "document/LabelDump.h"
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
-#include "platform/Printers.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "print/BatchPrint.h"
-#include "print/LabelPrintPrep.h"
-#include "report/ReportPrinter.h"
+#include "print/SheetJob.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLocale>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -151,37 +151,85 @@ int Resave(const QStringList& args) {
   return ExitOk;
 }
 
-// FILE.qx -o OUT.pdf [--sheets N] [--positions LIST] [--no-nudges] [--printer NAME]:
-// the same print path as the print dialog, into the PDF printer or a system printer.
+// One option of the print command; the print command's options are the rows
+// of PrintOptions.
+struct TPrintOption {
+  QStringList Names;   // "-o", "--output"
+  QString Value;       // what it takes, as the usage names it; empty: a switch
+  QString Description; // for the usage text
+  // Takes the value; returns why it cannot, or nothing.
+  std::function<QString(TBatchPrintOptions&, const QString& value)> Take;
+};
+
+const std::vector<TPrintOption>& PrintOptions() {
+  static const std::vector<TPrintOption> options = {
+      {{QStringLiteral("-o"), QStringLiteral("--output")},
+       QStringLiteral("OUT.pdf"),
+       QStringLiteral("the PDF file to print to"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.Output = v;
+         return QString();
+       }},
+      {{QStringLiteral("--printer")},
+       QStringLiteral("NAME"),
+       QStringLiteral("a system printer to print to instead (only then are the system's printers "
+                      "listed)"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.Printer = v;
+         return QString();
+       }},
+      {{QStringLiteral("--sheets")},
+       QStringLiteral("N"),
+       QStringLiteral("the number of sheets, 1 to 9999 (default 1)"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         bool ok = false;
+         o.Sheets = v.toInt(&ok);
+         return ok && o.Sheets >= 1 && o.Sheets <= 9999
+                    ? QString()
+                    : QStringLiteral("--sheets takes a number from 1 to 9999");
+       }},
+      {{QStringLiteral("--positions")},
+       QStringLiteral("1,2,5-9"),
+       QStringLiteral("the positions to print, numbered row by row from 1 (default all)"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.Positions = v;
+         return QString();
+       }},
+      {{QStringLiteral("--no-nudges")},
+       QString(),
+       QStringLiteral("leave out the printer fine-tuning nudges of the preferences"),
+       [](TBatchPrintOptions& o, const QString&) {
+         o.Nudges = false;
+         return QString();
+       }},
+  };
+  return options;
+}
+
+// FILE.qx -o OUT.pdf | --printer NAME [options]: one sheet job straight onto
+// the PDF printer or a system printer; no window or dialog is made.
 int Print(QStringList args) {
   const QString fileName = args.takeFirst();
   TBatchPrintOptions options;
   while (!args.isEmpty()) {
-    const QString option = args.takeFirst();
-    if (option == QLatin1String("--no-nudges")) {
-      options.Nudges = false;
-      continue;
-    }
-    if (args.isEmpty()) {
-      Err() << "tagora-batch: " << option << " needs a value\n";
+    const QString name = args.takeFirst();
+    const auto row = std::find_if(PrintOptions().begin(), PrintOptions().end(),
+                                  [&](const TPrintOption& o) { return o.Names.contains(name); });
+    if (row == PrintOptions().end()) {
+      Err() << "tagora-batch: unknown option " << name << "\n";
       return ExitUsage;
     }
-    const QString value = args.takeFirst();
-    if (option == QLatin1String("-o") || option == QLatin1String("--output")) {
-      options.Output = value;
-    } else if (option == QLatin1String("--sheets")) {
-      bool ok = false;
-      options.Sheets = value.toInt(&ok);
-      if (!ok || options.Sheets < 1 || options.Sheets > 9999) {
-        Err() << "tagora-batch: --sheets takes a number from 1 to 9999\n";
+    QString value;
+    if (!row->Value.isEmpty()) {
+      if (args.isEmpty()) {
+        Err() << "tagora-batch: " << name << " needs a value\n";
         return ExitUsage;
       }
-    } else if (option == QLatin1String("--positions")) {
-      options.Positions = value;
-    } else if (option == QLatin1String("--printer")) {
-      options.Printer = value;
-    } else {
-      Err() << "tagora-batch: unknown option " << option << "\n";
+      value = args.takeFirst();
+    }
+    const QString error = row->Take(options, value);
+    if (!error.isEmpty()) {
+      Err() << "tagora-batch: " << error << "\n";
       return ExitUsage;
     }
   }
@@ -191,25 +239,11 @@ int Print(QStringList args) {
   }
 
   if (options.Nudges) LoadNudges();
-  TReportPrinter printer;
-  TLabelPrintPrep prep(&printer);
-  TWindowLayout layout;
-  layout.Assign(DefaultLabelLayout());
-  TLabelLayout record = layout.Record();
-  QString error;
-  try {
-    // As the print command does: the design on print preparation's own panel.
-    if (!TGLabelObjectFiler().ReadLabelFile(&prep, prep.Panel, record, fileName))
-      error = QStringLiteral("Cannot open file %1").arg(fileName);
-  } catch (const EQXError& e) {
-    error = e.Text();
-  }
-  if (!error.isEmpty()) {
-    Err() << "tagora-batch: " << fileName << ": " << error << '\n';
+  TDesign design;
+  if (!design.Read(fileName)) {
+    Err() << "tagora-batch: " << fileName << ": " << design.Error << '\n';
     return ExitFailed;
   }
-  layout.Assign(record);
-  prep.SetLayout(layout);
   // Long jobs show progress.
   if (options.Sheets >= 100) {
     const int step = options.Sheets >= 1000 ? 100 : 10;
@@ -220,7 +254,10 @@ int Print(QStringList args) {
       }
     };
   }
-  error = BatchPrint(prep, options);
+  design.Panel->SetPrinting(true);
+  TPanelDesign labels(*design.Panel);
+  const QString error = BatchPrint(labels, design.Layout, options);
+  design.Panel->SetPrinting(false);
   if (!error.isEmpty()) {
     Err() << "tagora-batch: " << error << '\n';
     return ExitFailed;
@@ -257,12 +294,13 @@ void Usage(QTextStream& s) {
   for (const TCommand& c : Commands())
     s << "  " << c.Option << ' ' << c.Arguments.join(QLatin1Char(' ')) << "\n      "
       << c.Description << "\n";
-  s << "  FILE.qx -o OUT.pdf [--sheets N] [--positions 1,2,5-9] [--no-nudges]\n"
-       "  FILE.qx --printer NAME [--sheets N] [--positions ...] [--no-nudges]\n"
-       "      print N sheets (default 1) of the design into the chosen positions (default all,\n"
-       "      numbered row by row from 1) to a PDF file or a printer, as the print dialog\n"
-       "      does; the printer fine-tuning nudges of the preferences apply unless\n"
-       "      --no-nudges\n";
+  s << "  FILE.qx -o OUT.pdf [OPTIONS]\n  FILE.qx --printer NAME [OPTIONS]\n"
+       "      print the design as the print dialog does, to a PDF file or a printer:\n";
+  for (const TPrintOption& o : PrintOptions()) {
+    s << "      " << o.Names.join(QStringLiteral(", "));
+    if (!o.Value.isEmpty()) s << ' ' << o.Value;
+    s << "\n          " << o.Description << '\n';
+  }
   s << "  --help\n      show this text\n\n"
        "Exit status: 0 done, 1 a file could not be read or written, 2 wrong arguments.\n";
 }

@@ -4,14 +4,18 @@
 #include "design/DesignFixture.h"
 #include "objects/ColorDrop.h"
 #include "objects/text/Gf3d.h"
+#include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "report/PdfTools.h"
+#include "report/ReportPrinter.h"
 #include "report/ReportTestUtil.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -265,6 +269,73 @@ TEST(TextLabelPrintTest, PrintsAtTheLabelOffsetInInches) {
   EXPECT_NEAR(printed.width(), onScreen.width() * k, 3 * k);
   EXPECT_NEAR(printed.height(), onScreen.height() * k, 2 * k);
   EXPECT_NEAR(printed.left(), onScreen.left() * k, 2 * k);
+}
+
+// A caption is clipped to its cell only where the cell would cut it: a clip
+// that cuts nothing costs a printed page a clip path and a graphics state.
+TEST(TextLabelPrintTest, ClipsOnlyACaptionItsCellWouldCut) {
+  struct TCase {
+    const char* Name;
+    const char* Caption;
+    int Width;
+    TFontStyles Style;
+    int Clips;
+  } cases[] = {
+      {"fits", "Hamburg", 142, {}, 0},
+      {"too wide", "A caption far wider than its cell", 40, {}, 1},
+      {"bold: outlines not measured", "Hamburg", 142, TFontStyle::fsBold, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGBaseLabel label;
+    label.setGeometry(0, 0, c.Width, 20);
+    label.SetCaption(c.Caption);
+    TGFont font = label.Font();
+    font.Style = c.Style;
+    label.SetFont(font);
+    QTemporaryDir dir;
+    TReportPrinter printer(TPrinterSet::PdfOnly);
+    printer.PdfFileName = dir.filePath("label.pdf");
+    printer.OnPrint = [&](TBaseReport& r) { label.PrintTo(r, 1, 1); };
+    printer.Run();
+    const auto pages = PdfPageContents(printer.OutputFileName());
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].count("W* n"), c.Clips);
+
+    // Clipped or not, nothing is drawn outside the cell.
+    TImageReport image(300);
+    image.OnPrint = [&](TBaseReport& r) { label.PrintTo(r, 1, 1); };
+    image.Run();
+    const QRect ink = PixelsOf(image.Images.at(0), qRgb(0, 0, 0), 200);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 300);
+    EXPECT_LE(ink.right(), 300 + c.Width * 300 / 96);
+  }
+}
+
+// A counter's ink is measured once for all captions with as many digits;
+// one digit more may no longer fit its cell.
+TEST(TextLabelPrintTest, ACounterIsClippedOnceItsNumberOutgrowsTheCell) {
+  TGCounterLabel counter;
+  counter.setGeometry(0, 0, 20, 20);
+  counter.SetTextBefore("N");
+  counter.SetStartingnumber(8);
+  QTemporaryDir dir;
+  TReportPrinter printer(TPrinterSet::PdfOnly);
+  printer.PdfFileName = dir.filePath("counter.pdf");
+  printer.OnPrint = [&](TBaseReport& r) {
+    for (int i = 0; i < 4; ++i) { // N8, N9, N10, N11
+      if (i > 0) r.NewPage();
+      counter.PrintTo(r, 1, 1);
+      counter.NextLabel();
+    }
+  };
+  printer.Run();
+  const auto pages = PdfPageContents(printer.OutputFileName());
+  ASSERT_EQ(pages.size(), 4u);
+  const int clips[] = {0, 0, 1, 1};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(pages[i].count("W* n"), clips[i]) << i;
 }
 
 // A label keeps its shaped caption between drawings: after a change it must

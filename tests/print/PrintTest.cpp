@@ -202,7 +202,7 @@ TEST_F(PrintTest, APreviewHasOnePageAndAFollowingPrintRestartsTheCounters) {
   EXPECT_EQ(Mark->Runs, 2);
 }
 
-TEST_F(PrintTest, CancellingAPrintDiscardsItButStepsThroughTheSheet) {
+TEST_F(PrintTest, CancellingAPrintDiscardsItAndEndsTheJobAtOnce) {
   Script.Answers = {true};
   Script.FileAnswers.push_back(Dir.filePath("cancelled.pdf"));
   ScriptJob([](TLabelPrinter& w, int label) {
@@ -213,7 +213,7 @@ TEST_F(PrintTest, CancellingAPrintDiscardsItButStepsThroughTheSheet) {
   EXPECT_EQ(Status, "\nLabel Print Canceled!");
   EXPECT_TRUE(WasAborted);
   EXPECT_FALSE(QFile::exists(Dir.filePath("cancelled.pdf")));
-  EXPECT_EQ(Mark->Printed.size(), 30u); // counters go on; nothing more is drawn
+  EXPECT_EQ(Mark->Printed.size(), 3u);
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
 }
 
@@ -296,10 +296,24 @@ TEST_F(PrintTest, ALayoutWithMorePositionsThanAFixedTableIsSizedFromTheLayout) {
   EXPECT_NEAR(Mark->Printed[0].X, 0.25 + 24 * double(0.3f), 1e-6);
   EXPECT_NEAR(Mark->Printed[0].Y, 0.25 + 29 * double(0.3f), 1e-6);
 
-  l.Across = 100000;
-  l.Down = 100000; // far too many: stored up to the limit, nothing beyond
+  l.Across = 2000000;
+  l.Down = 2000000; // far too many: stored up to the limit, nothing beyond
   SetLayout(l);
   EXPECT_EQ(Prep->PositionCount(), TLabelPrintPrep::MaxPositions);
+  EXPECT_EQ(Prep->CountCaption->text(), "(4000000000000 labels per page)");
+  // The picture shows the page only; one chosen position prints at once.
+  QImage picture(Prep->PageRect().right() + 11, 60, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  QPainter p(&picture);
+  Prep->PaintSheet(p);
+  p.end();
+  EXPECT_EQ(picture.pixel(Prep->Rects[0].center()), QColor(Qt::white).rgb());
+  Prep->NoneButtonClick();
+  Prep->Selected[7] = true;
+  Mark->Printed.clear();
+  PrintPdf(QStringLiteral("huge.pdf"));
+  ASSERT_EQ(Mark->Printed.size(), 1u);
+  EXPECT_NEAR(Mark->Printed[0].X, 0.25 + 7 * double(0.3f), 1e-6);
   l.Across = -3;
   SetLayout(l);
   EXPECT_EQ(Prep->PositionCount(), 0);

@@ -2,6 +2,7 @@
 
 // Reads printed PDF files back with poppler's command-line tools.
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -62,4 +63,31 @@ inline int PdfImageCount(const QString& file) {
   const QStringList lines = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   return std::max<int>(0, static_cast<int>(lines.size()) - 2);
+}
+
+// The page contents (the drawing operators) of every page in page order,
+// decompressed: two files with the same contents draw the same pages,
+// whatever their dates and names.
+inline std::vector<QByteArray> PdfPageContents(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray pdf = f.readAll();
+  auto streamOf = [&pdf](const QByteArray& object) -> QByteArray {
+    const qsizetype at = pdf.indexOf("\n" + object + " 0 obj");
+    const qsizetype begin = at < 0 ? -1 : pdf.indexOf("stream\n", at);
+    const qsizetype end = begin < 0 ? -1 : pdf.indexOf("endstream", begin);
+    if (end < 0) return {};
+    QByteArray data = pdf.mid(begin + 7, end - begin - 7);
+    if (!pdf.mid(at, begin - at).contains("/FlateDecode")) return data;
+    // qUncompress wants the size first; it grows the buffer when short.
+    const quint32 guess = quint32(data.size()) * 8;
+    const char size[4] = {char(guess >> 24), char(guess >> 16), char(guess >> 8), char(guess)};
+    return qUncompress(QByteArray(size, 4) + data);
+  };
+  std::vector<QByteArray> pages;
+  static const QRegularExpression contents(
+      QStringLiteral("/Type /Page\\b[^>]*?/Contents (\\d+) 0 R"));
+  for (auto it = contents.globalMatch(QString::fromLatin1(pdf)); it.hasNext();)
+    pages.push_back(streamOf(it.next().captured(1).toLatin1()));
+  return pages;
 }

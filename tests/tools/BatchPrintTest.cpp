@@ -1,3 +1,4 @@
+#include "print/BatchPrint.h"
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
@@ -12,6 +13,7 @@
 
 #include "common/TestSeams.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -40,6 +42,10 @@ QStringList Texts(const QString& pdf) {
 
 class BatchPrintTest : public ::testing::Test {
 protected:
+  void SetUp() override {
+    SetScreenPixelsPerInch(96);
+    Settings() = TProgramSettings();
+  }
   // A design holding a rectangle and a counter "N<number>" repeating every
   // repeat labels, on the default layout.
   QString WriteCounterDesign(int repeat) {
@@ -98,14 +104,50 @@ TEST_F(BatchPrintTest, PrintsWhatThePrintDialogPrints) {
     });
     prep.DoPrint(true);
   }
-  const auto a = PdfWords(File("batch.pdf")), b = PdfWords(File("dialog.pdf"));
-  ASSERT_EQ(a.size(), 30u);
-  ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i) {
-    EXPECT_EQ(a[i].Text, b[i].Text);
-    EXPECT_DOUBLE_EQ(a[i].XMin, b[i].XMin);
-    EXPECT_DOUBLE_EQ(a[i].YMin, b[i].YMin);
-  }
+  SetPrinterSource({});
+  EXPECT_EQ(PdfWords(File("batch.pdf")).size(), 30u);
+  const auto a = PdfPageContents(File("batch.pdf")), b = PdfPageContents(File("dialog.pdf"));
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_GT(a[0].size(), 1000);
+  EXPECT_EQ(a, b); // byte for byte
+}
+
+// In the program's own process: the job makes no window, and the system's
+// printers are asked for only when a system printer is wanted.
+TEST_F(BatchPrintTest, NoWindowAndNoPrinterListForAPdf) {
+  int asked = 0;
+  SetPrinterSource({[&asked] {
+                      ++asked;
+                      return QStringList{"Office"};
+                    },
+                    [] { return QString("Office"); }});
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  auto* counter = new TGCounterLabel(&owner);
+  panel.AddObject(counter, QRect(20, 30, 120, 30));
+  const QList<QWidget*> before = QApplication::allWidgets();
+  TPanelDesign design(panel);
+  TWindowLayout layout;
+  layout.Assign(DefaultLabelLayout());
+  TBatchPrintOptions options;
+  options.Output = File("inprocess.pdf");
+  options.Sheets = 2;
+  int sheets = 0;
+  options.OnSheet = [&](int, int) {
+    ++sheets;
+    EXPECT_EQ(QApplication::allWidgets().size(), before.size());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  };
+  EXPECT_EQ(::BatchPrint(design, layout, options), QString());
+  EXPECT_EQ(sheets, 2);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(PdfPageCount(File("inprocess.pdf")), 2);
+
+  options.Output.clear();
+  options.Printer = "Elsewhere";
+  EXPECT_TRUE(::BatchPrint(design, layout, options).contains("There is no printer named"));
+  EXPECT_GT(asked, 0);
+  SetPrinterSource({});
 }
 
 TEST_F(BatchPrintTest, LongJobsShowProgress) {
@@ -136,6 +178,7 @@ TEST_F(BatchPrintTest, FailuresExitNonZeroWithTheReason) {
       {{design, "-o", File("x.pdf"), "--sheets", "0"}, 2, "--sheets takes"},
       {{design}, 2, "give either -o"},
       {{design, "--printer", "no such printer"}, 1, "There is no printer named"},
+      {{design, "--printer", "PDF File"}, 1, "Give -o OUT.pdf"},
       {{design, "-o", File("no/folder/x.pdf")}, 1, "Cannot write in the folder"},
   };
   for (const auto& c : cases) {

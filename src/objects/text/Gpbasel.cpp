@@ -9,6 +9,7 @@
 #include "report/BaseReport.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTransform>
@@ -36,6 +37,24 @@ QPoint Turned(QPoint p, int angle) {
   default:
     return p;
   }
+}
+
+// A caption with every digit read as 0: captions alike in all but their
+// digits have the same width and glyph positions in a font whose digits are
+// all as wide.
+QString DigitsAsZero(QString caption) {
+  for (QChar& c : caption)
+    if (c >= QLatin1Char('1') && c <= QLatin1Char('9')) c = QLatin1Char('0');
+  return caption;
+}
+
+// Whether the font's ten digits are all as wide.
+bool DigitsAlike(const QFont& font) {
+  const QFontMetricsF fm(font);
+  const qreal zero = fm.horizontalAdvance(QLatin1Char('0'));
+  for (char d = '1'; d <= '9'; ++d)
+    if (fm.horizontalAdvance(QLatin1Char(d)) != zero) return false;
+  return true;
 }
 
 // Where a rotated text starts: the corner its cell's top-left turns into.
@@ -268,14 +287,21 @@ void TGBaseLabel::SetBorderStyle(TBorderStyle value) {
 }
 
 QFont TGBaseLabel::CanvasFont() const {
-  return FFont.QtFont(FFont.PixelSizeAt(Scale()));
+  const int ppi = ScreenPixelsPerInch();
+  if (FCanvasPpi != ppi || FCanvasScale != Scale() || !(FCanvasFontOf == FFont)) {
+    FCanvasFont = FFont.QtFont(FFont.PixelSizeAt(Scale()));
+    FCanvasFontOf = FFont;
+    FCanvasScale = Scale();
+    FCanvasPpi = ppi;
+  }
+  return FCanvasFont;
 }
 
 void TGBaseLabel::CalcLayout() {
   const QFont font = CanvasFont();
   const TTextMetrics m = TextMetricsOf(font);
   const int TH = m.CellHeight + m.InternalLeading + m.ExternalLeading;
-  const int TW = QFontMetrics(font).horizontalAdvance(FCaption + QLatin1Char(' '));
+  const int TW = CaptionWidth(font);
   const int Sx = FShadowOffset.x(), Sy = FShadowOffset.y();
   const int Hx = FHighlightOffset.x(), Hy = FHighlightOffset.y();
 
@@ -330,11 +356,45 @@ void TGBaseLabel::CalcLayout() {
   FNeedsLayout = false;
 }
 
+int TGBaseLabel::CaptionWidth(const QFont& font) {
+  if (!FWidthsFontKept || FWidthsFont != font) {
+    FWidthsFontKept = true;
+    FWidthsFont = font;
+    FWidths.clear();
+    FDigitsAlike = DigitsAlike(font);
+  }
+  const QString key = FDigitsAlike ? DigitsAsZero(FCaption) : FCaption;
+  if (const auto it = FWidths.constFind(key); it != FWidths.cend()) return *it;
+  const int width = QFontMetrics(font).horizontalAdvance(FCaption + QLatin1Char(' '));
+  if (FWidths.size() >= 64) FWidths.clear();
+  FWidths.insert(key, width);
+  return width;
+}
+
 const QTextLayout& TGBaseLabel::CaptionLayout(const QFont& font, const QPaintDevice* device) {
   const int dpi = device ? device->logicalDpiY() : 0;
-  if (!FCaptionLayout || FCaptionLayout->text() != FCaption || FCaptionFont != font ||
-      FCaptionDpi != dpi) {
-    FCaptionLayout = std::make_unique<QTextLayout>(FCaption, font, device);
+  if (!FCaptionFontKept || FCaptionFont != font || FCaptionDpi != dpi) {
+    FCaptionFontKept = true;
+    FCaptionFont = font;
+    FCaptionDpi = dpi;
+    FCaptionDeviceFont = device ? QFont(font, device) : font;
+    QFont unhinted(font);
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    FInkFont = QRawFont::fromFont(unhinted);
+    FInks.clear();
+    FInkDigitsAlike = DigitsAlike(FCaptionDeviceFont) && FInkFont.isValid();
+    FDigitGlyphs.clear();
+    FDigitInk = QRectF();
+    if (FInkDigitsAlike) {
+      FDigitGlyphs = FInkFont.glyphIndexesForString(QStringLiteral("0123456789"));
+      for (const quint32 g : FDigitGlyphs)
+        FDigitInk |= FInkFont.boundingRect(g);
+    }
+    FCaptionLayout.reset();
+  }
+  if (!FCaptionLayout || FCaptionLayout->text() != FCaption) {
+    // The device's font is kept, so its engine is looked up once.
+    FCaptionLayout = std::make_unique<QTextLayout>(FCaption, FCaptionDeviceFont);
     // One line, left to right, as QPainter::drawText lays out a caption.
     QTextOption option;
     option.setWrapMode(QTextOption::ManualWrap);
@@ -345,30 +405,74 @@ const QTextLayout& TGBaseLabel::CaptionLayout(const QFont& font, const QPaintDev
     QTextLine line = FCaptionLayout->createLine();
     if (line.isValid()) line.setLineWidth(1);
     FCaptionLayout->endLayout();
-    FCaptionFont = font;
-    FCaptionDpi = dpi;
+    // A counter's captions differ in their digits only: their ink is found
+    // once for all of them, with every digit counted as wide as any digit.
+    const QString key = FInkDigitsAlike ? DigitsAsZero(FCaption) : FCaption;
+    if (const auto it = FInks.constFind(key); it != FInks.cend()) {
+      FCaptionInk = *it;
+    } else {
+      FCaptionInk = CaptionInk();
+      if (FInks.size() >= 64) FInks.clear();
+      FInks.insert(key, FCaptionInk);
+    }
   }
   return *FCaptionLayout;
 }
 
+std::optional<QRectF> TGBaseLabel::CaptionInk() const {
+  // Lines drawn with the text and synthesized styles reach beyond the glyphs'
+  // outlines.
+  const QFont& f = FCaptionFont;
+  if (f.underline() || f.strikeOut() || f.overline() || f.bold() || f.italic()) return {};
+  if (!FInkFont.isValid()) return {};
+  QRectF ink;
+  for (const QGlyphRun& run : FCaptionLayout->glyphRuns()) {
+    const QRawFont used = run.rawFont();
+    // Glyphs from another font (a fallback) are not measured here.
+    if (used.familyName() != FInkFont.familyName() || used.styleName() != FInkFont.styleName() ||
+        used.pixelSize() != FInkFont.pixelSize())
+      return {};
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> at = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i) {
+      // The unhinted outline's box, rounded outwards to whole pixels; a
+      // digit's covers every digit.
+      const QRectF box = FInkDigitsAlike && FDigitGlyphs.contains(glyphs[i])
+                             ? FDigitInk
+                             : FInkFont.boundingRect(glyphs[i]);
+      if (!box.isEmpty()) ink |= box.translated(at[i]);
+    }
+  }
+  return ink;
+}
+
 void TGBaseLabel::DrawCopy(QPainter& p, const TLRect& clip, QPoint at, qint32 color,
-                           const QFont& font, bool restore) {
-  // Saving and restoring only when more follows keeps a printed page free of
-  // needless graphics state changes.
-  if (restore) p.save();
-  p.setFont(font);
-  p.setPen(ColorFromValue(color));
-  p.setBrush(Qt::NoBrush);
+                           const QFont& font) {
   QTransform turn;
   turn.translate(at.x(), at.y());
   if (FAngle != 0) turn.rotate(-FAngle); // counter-clockwise on screen
-  p.setTransform(turn, true);
-  // The clip in the turned units: one change of the painter's transform.
-  p.setClipRect(turn.inverted().mapRect(QRectF(clip.ToQRect())), Qt::IntersectClip);
   // The text's cell starts at the reference point (top-left alignment). The
   // shaped caption is kept while caption, font and resolution stay the same.
-  CaptionLayout(font, p.device()).draw(&p, QPointF(0, 0));
-  if (restore) p.restore();
+  const QTextLayout& caption = CaptionLayout(font, p.device());
+  // The clip in the turned units. It changes nothing when the ink lies inside
+  // it, and on a printed page a clip costs a clip path and a fresh graphics
+  // state: then it is left out.
+  const QRectF cell = turn.inverted().mapRect(QRectF(clip.ToQRect()));
+  const bool clipped = !FCaptionInk || !cell.contains(*FCaptionInk);
+  // Only a clip is undone by a restore; a restore makes a printed page write
+  // out a whole graphics state, so the transform is put back by itself.
+  const QTransform base = p.transform();
+  if (clipped) p.save();
+  p.setFont(font);
+  p.setPen(ColorFromValue(color));
+  p.setBrush(Qt::NoBrush);
+  p.setTransform(turn, true);
+  if (clipped) p.setClipRect(cell, Qt::IntersectClip);
+  caption.draw(&p, QPointF(0, 0));
+  if (clipped)
+    p.restore();
+  else
+    p.setTransform(base);
 }
 
 void TGBaseLabel::DrawTo(QPainter& p) {
@@ -383,11 +487,11 @@ void TGBaseLabel::DrawContent(QPainter& p) {
   if (!FTransparent) p.fillRect(QRect(0, 0, W, H), ColorFromValue(FBackColor));
   const QFont font = CanvasFont();
   if (FDepthShadow > 0 && FDirectionShadow != TShadowDirection::sdNone)
-    DrawCopy(p, FLayout.ShadowRect, FLayout.ShadowPoint, FColorShadow, font, true);
+    DrawCopy(p, FLayout.ShadowRect, FLayout.ShadowPoint, FColorShadow, font);
   if (FDepthHighlight > 0 && FDirectionHighlight != THighlightDirection::hdNone)
-    DrawCopy(p, FLayout.HighlightRect, FLayout.HighlightPoint, FColorHighlight, font, true);
+    DrawCopy(p, FLayout.HighlightRect, FLayout.HighlightPoint, FColorHighlight, font);
   const bool border = FBorderStyle == TBorderStyle::bsSingle;
-  DrawCopy(p, FLayout.MainRect, FLayout.MainPoint, FFont.Color, font, border);
+  DrawCopy(p, FLayout.MainRect, FLayout.MainPoint, FFont.Color, font);
   if (border) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(Qt::black, 1, Qt::SolidLine));

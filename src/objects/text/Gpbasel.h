@@ -3,10 +3,13 @@
 #include "design/GGraphc.h"
 #include "objects/GFont.h"
 
+#include <QHash>
 #include <QPicture>
 #include <QPoint>
+#include <QRawFont>
 #include <QRect>
 #include <memory>
+#include <optional>
 
 class QTextLayout;
 
@@ -149,15 +152,25 @@ protected:
 private:
   void UpdateShadowOffset();
   void UpdateHighlightOffset();
-  // DrawTo without its save and restore: the painter keeps what the drawing
-  // set (the report's stretch restores it).
+  // DrawTo without its save and restore: the painter keeps the pen, brush,
+  // font and render hints the drawing set, but not its transforms and clips.
   void DrawContent(QPainter& painter);
-  // One copy of the caption; restore: leave the painter as it was.
-  void DrawCopy(QPainter& painter, const TLRect& clip, QPoint at, qint32 color, const QFont& font,
-                bool restore);
+  // One copy of the caption, clipped to its cell; the painter's transform
+  // and clip are left as they were.
+  void DrawCopy(QPainter& painter, const TLRect& clip, QPoint at, qint32 color, const QFont& font);
+  // The width of the caption and one blank in font. A counter changes its
+  // caption with every label but its width only with its number of digits:
+  // when the font's digits are all as wide, a caption is measured once per
+  // distinct width.
+  int CaptionWidth(const QFont& font);
   // The caption shaped in font for a device of that resolution, made afresh
   // only when one of them changes.
   const QTextLayout& CaptionLayout(const QFont& font, const QPaintDevice* device);
+  // The union of the laid-out caption's glyph outlines (unhinted, rounded
+  // outwards to whole pixels; a digit counts as every digit when the digits
+  // are all as wide); none for underlined, struck-out, bold or italic text
+  // and for glyphs from a fallback font.
+  std::optional<QRectF> CaptionInk() const;
 
   TAlignment FAlignment = TAlignment::taLeftJustify;
   int FDepthHighlight = 0;
@@ -178,7 +191,26 @@ private:
   TTextLayout FLayout;
   bool FNeedsLayout = true;
 
+  QHash<QString, int> FWidths; // by caption, every digit read as 0 when alike
+  QFont FWidthsFont;
+  bool FWidthsFontKept = false;
+  bool FDigitsAlike = false;
   std::unique_ptr<QTextLayout> FCaptionLayout;
   QFont FCaptionFont;
   int FCaptionDpi = 0;
+  bool FCaptionFontKept = false;
+  QFont FCaptionDeviceFont; // FCaptionFont at FCaptionDpi
+  QRawFont FInkFont;        // FCaptionFont without hinting
+  // The caption's ink in CaptionLayout's units; none when it cannot be told.
+  std::optional<QRectF> FCaptionInk;
+  QHash<QString, std::optional<QRectF>> FInks; // by caption, digits as 0 when alike
+  bool FInkDigitsAlike = false;                // in the device's font
+  QList<quint32> FDigitGlyphs;                 // of 0 to 9
+  QRectF FDigitInk;                            // every digit's ink at one place
+  // CanvasFont, kept while the font, the zoom and the screen's resolution
+  // stay: a font made anew has its engine looked up anew.
+  mutable QFont FCanvasFont;
+  mutable TGFont FCanvasFontOf;
+  mutable float FCanvasScale = 0;
+  mutable int FCanvasPpi = 0;
 };
