@@ -356,8 +356,9 @@ void TQXMainScreen::FormActivate() {
   SetChangesMade(false);
   QApplication::processEvents();
   SaveButton->hide();
-  if (!RecentFiles->Files().isEmpty() && QFileInfo::exists(RecentFiles->Files().first()))
-    OpenLabelFile(RecentFiles->Files().first());
+  // A copy: opening the file moves it to the top of the list it comes from.
+  const QString newest = RecentFiles->Files().value(0);
+  if (!newest.isEmpty() && QFileInfo::exists(newest)) OpenLabelFile(newest);
   SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
   SetTemplateCaption();
   SetArtButton();

@@ -96,7 +96,9 @@ public:
   // Offers to save unsaved changes. False when the user chose to save and the
   // save was cancelled or failed: the caller must then keep the design.
   bool CheckSaveNeeded();
-  void OpenLabelFile(const QString& name);
+  // The name is taken by value: callers pass FileName or a recent-file entry,
+  // both of which the opening changes.
+  void OpenLabelFile(QString name);
   // Stores the design at zoom 1 without the objects outside the label; false
   // (and the user told) when the file could not be written.
   bool SaveLabelFile(const QString& name);
