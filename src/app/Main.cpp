@@ -370,6 +370,7 @@ void TQXMainScreen::FormActivate() {
   QApplication::processEvents();
   if (PrinterPresent()) {
     ReportPrinter = std::make_unique<TReportPrinter>();
+    ReportPrinter->PdfFolder = LastPdfFolder();
     PrinterAvailable = true;
   }
   SetChangesMade(false);
@@ -590,6 +591,7 @@ void TQXMainScreen::mnuPrintClick() {
   record.Description.clear();
   record.ArtName.clear();
   QApplication::processEvents();
+  const QString pdfFolder = ReportPrinter->PdfFolder;
   QString scratch;
   try {
     {
@@ -613,6 +615,14 @@ void TQXMainScreen::mnuPrintClick() {
     ShowInformation(QString::fromLatin1(PrintErrorText));
   }
   if (!scratch.isEmpty()) QFile::remove(scratch);
+  // The next start suggests PDF names where the last PDF went.
+  if (ReportPrinter->PdfFolder != pdfFolder) {
+    try {
+      SaveLastPdfFolder(ReportPrinter->PdfFolder);
+    } catch (const std::exception&) {
+      // Only a suggestion is lost; the print itself is done.
+    }
+  }
 }
 
 void TQXMainScreen::PrinterFineTuning1Click() {

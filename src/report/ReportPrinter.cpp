@@ -98,6 +98,12 @@ bool TReportPrinter::PrinterSetupDialog() {
   return true;
 }
 
+QString TReportPrinter::DefaultPdfFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 void TReportPrinter::AbortJob() {
   Abort();
   if (!LastJob.isEmpty()) {
@@ -133,7 +139,9 @@ QPainter* TReportPrinter::BeginDocument() {
   if (PdfPrinterSelected()) {
     TFileDialogOptions options;
     options.Title = QStringLiteral("Print to PDF File");
-    options.InitialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A folder that exists: nothing is created behind the user's back.
+    options.InitialFolder =
+        !PdfFolder.isEmpty() && QFileInfo(PdfFolder).isDir() ? PdfFolder : DefaultPdfFolder();
     options.Filter = QStringLiteral("PDF File|*.pdf");
     options.DefaultExt = QStringLiteral("pdf");
     const QString base = DocumentName.isEmpty() ? QStringLiteral("Labels")
@@ -205,6 +213,7 @@ void TReportPrinter::EndDocument() {
         throw EQXError(
             QStringLiteral("Cannot write the file %1.").arg(QDir::toNativeSeparators(TargetFile)));
       LastFile = TargetFile;
+      PdfFolder = QFileInfo(TargetFile).absolutePath();
     } else {
       SendToQueue();
       QFile::remove(TempFile);

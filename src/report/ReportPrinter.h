@@ -34,6 +34,11 @@ public:
 
   // Base name of the suggested PDF file (the design's name).
   QString DocumentName;
+  // The folder the PDF file name is suggested in; a PDF written sets it to
+  // its own folder. When empty or gone, DefaultPdfFolder().
+  QString PdfFolder;
+  // The user's documents folder when it exists, else the home folder.
+  static QString DefaultPdfFolder();
   // The PDF file the last job wrote, or the CUPS request id it was given.
   QString OutputFileName() const { return LastFile; }
   QString JobId() const { return LastJob; }

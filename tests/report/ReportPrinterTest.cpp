@@ -142,6 +142,61 @@ TEST_F(ReportPrinterTest, PdfNameIsAskedWithTheDesignName) {
   EXPECT_TRUE(printer.OutputFileName().isEmpty());
 }
 
+// The suggested PDF name lies in a folder that exists: the folder of the last
+// PDF, else the documents folder, else home. Nothing is created.
+TEST_F(ReportPrinterTest, PdfNameIsSuggestedInAnExistingFolder) {
+  QTemporaryDir home;
+  struct TEnvironment { // a home of the test's own, put back at the end
+    QByteArray Home = qgetenv("HOME"), Config = qgetenv("XDG_CONFIG_HOME");
+    ~TEnvironment() {
+      qputenv("HOME", Home);
+      if (!Config.isEmpty()) qputenv("XDG_CONFIG_HOME", Config);
+    }
+  } environment;
+  qputenv("HOME", home.path().toLocal8Bit());
+  qunsetenv("XDG_CONFIG_HOME");
+  const QString documents = home.filePath(QStringLiteral("Documents"));
+  const QString last = PdfPath(QStringLiteral("last"));
+  struct TCase {
+    const char* Name;
+    bool DocumentsExist;
+    QString PdfFolder;
+    QString Expected;
+  } cases[] = {
+      {"home without documents", false, QString(), home.path()},
+      {"documents", true, QString(), documents},
+      {"last folder", true, last, last},
+      {"last folder gone, no documents", false, PdfPath(QStringLiteral("gone")), home.path()},
+  };
+  QDir().mkpath(last);
+  for (const TCase& c : cases) {
+    if (c.DocumentsExist)
+      QDir().mkpath(documents);
+    else
+      QDir(documents).removeRecursively();
+    TReportPrinter printer;
+    printer.DocumentName = QStringLiteral("Address.qx");
+    printer.PdfFolder = c.PdfFolder;
+    Dialogs.FileRequests.clear();
+    printer.Run(); // cancelled
+    ASSERT_EQ(Dialogs.FileRequests.size(), 1u) << c.Name;
+    EXPECT_EQ(Dialogs.FileRequests.front().InitialFolder.toStdString(), c.Expected.toStdString())
+        << c.Name;
+    EXPECT_EQ(Dialogs.FileRequests.front().FileName.toStdString(),
+              QDir(c.Expected).filePath(QStringLiteral("Address.pdf")).toStdString())
+        << c.Name;
+  }
+  EXPECT_FALSE(QFileInfo::exists(PdfPath(QStringLiteral("gone"))));
+  EXPECT_FALSE(QFileInfo::exists(documents));
+
+  // A PDF written makes its folder the next suggestion.
+  TReportPrinter printer;
+  Dialogs.FileAnswers.push_back(PdfPath(QStringLiteral("last/sheet.pdf")));
+  printer.OnPrint = [](TBaseReport& r) { r.Rectangle(1, 1, 2, 2); };
+  printer.Run();
+  EXPECT_EQ(printer.PdfFolder.toStdString(), last.toStdString());
+}
+
 TEST_F(ReportPrinterTest, AbortedOrFailedJobKeepsTheOldFile) {
   const QString file = PdfPath(QStringLiteral("keep.pdf"));
   {
