@@ -3,10 +3,10 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Printers.h"
+#include "report/PrinterSetup.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -78,23 +78,12 @@ bool TReportPrinter::PdfPrinterSelected() const {
 }
 
 bool TReportPrinter::PrinterSetupDialog() {
-  QPrinter printer(QPrinter::HighResolution);
-  if (PdfPrinterSelected() || PrinterName().isEmpty())
-    printer.setOutputFormat(QPrinter::PdfFormat);
-  else
-    printer.setPrinterName(PrinterName());
-  printer.setPageSize(Paper);
-  printer.setPageOrientation(PageOrientation);
-  QPrintDialog dialog(&printer);
-  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  TPrinterSetup dialog(PrinterList, Current);
   if (ExecuteDialog(dialog) != QDialog::Accepted) return false;
+  const QString chosen = dialog.ChosenPrinter();
   RefreshPrinters();
-  if (printer.outputFormat() == QPrinter::PdfFormat) {
-    if (PdfPrinterOffered()) Current = static_cast<int>(PrinterList.size() - 1);
-  } else {
-    const int i = static_cast<int>(PrinterList.indexOf(printer.printerName()));
-    if (i >= 0) Current = i;
-  }
+  const int i = static_cast<int>(PrinterList.indexOf(chosen));
+  if (i >= 0) Current = i;
   return true;
 }
 

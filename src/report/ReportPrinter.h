@@ -28,8 +28,9 @@ public:
   QString PrinterName() const;
   bool PdfPrinterSelected() const;
 
-  // Qt's print dialog through the dialog seam; on OK the chosen printer
-  // becomes current. Returns true on OK.
+  // The printer set-up dialog (TPrinterSetup) through the dialog seam; on OK
+  // the printers are read again and the chosen one becomes current. Returns
+  // true on OK.
   bool PrinterSetupDialog();
 
   // Base name of the suggested PDF file (the design's name).

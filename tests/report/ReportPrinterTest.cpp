@@ -4,12 +4,14 @@
 #include "common/TestSeams.h"
 #include "platform/Errors.h"
 #include "platform/Printers.h"
+#include "report/PrinterSetup.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -233,22 +235,43 @@ TEST_F(ReportPrinterTest, UnwritableFolderIsReported) {
 }
 
 TEST_F(ReportPrinterTest, SetupDialogChoosesThePrinter) {
-  UsePrinters({"Office"}, "Office");
+  const QString longName = QStringLiteral("Accounts-Department-Colour-Laser-Second-Floor");
+  UsePrinters({"Office", longName}, "Office");
   TReportPrinter printer;
   ASSERT_EQ(printer.PrinterName(), QStringLiteral("Office"));
 
-  Dialogs.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  // Every control takes effect: the printer list, OK and Cancel; no file
+  // field and no "Print" button.
+  Dialogs.DialogHandlers.push_back([&](QDialog& dialog) {
+    auto* setup = qobject_cast<TPrinterSetup*>(&dialog);
+    EXPECT_NE(setup, nullptr);
+    if (!setup) return int(QDialog::Rejected);
+    EXPECT_EQ(setup->windowTitle(), "Printer Setup");
+    QStringList buttons;
+    for (QAbstractButton* b : setup->findChildren<QAbstractButton*>())
+      buttons << b->text();
+    buttons.sort();
+    EXPECT_EQ(buttons.join('|').toStdString(), "Cancel|OK");
+    EXPECT_TRUE(setup->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(setup->PrinterCombo->currentText(), "Office");
+    setup->PrinterCombo->setCurrentIndex(1);
+    setup->adjustSize();
+    EXPECT_GE(setup->PrinterCombo->width(),
+              setup->PrinterCombo->fontMetrics().horizontalAdvance(longName))
+        << "the printer's name is cut";
+    return int(QDialog::Rejected);
+  });
   EXPECT_FALSE(printer.PrinterSetupDialog());
   EXPECT_EQ(printer.PrinterName(), QStringLiteral("Office"));
 
-  // Choosing "print to file" in Qt's dialog selects the PDF printer.
-  Dialogs.DialogHandlers.push_back([](QDialog& dialog) {
-    auto* print = qobject_cast<QPrintDialog*>(&dialog);
-    EXPECT_NE(print, nullptr);
-    if (print) print->printer()->setOutputFormat(QPrinter::PdfFormat);
-    return int(QDialog::Accepted);
-  });
-  EXPECT_TRUE(printer.PrinterSetupDialog());
-  EXPECT_TRUE(printer.PdfPrinterSelected());
-  EXPECT_EQ(Dialogs.DialogTitles.size(), 2);
+  for (const QString& name : {longName, PdfPrinterName(), QStringLiteral("Office")}) {
+    Dialogs.DialogHandlers.push_back([name](QDialog& dialog) {
+      auto& setup = static_cast<TPrinterSetup&>(dialog);
+      setup.PrinterCombo->setCurrentText(name);
+      return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(printer.PrinterSetupDialog());
+    EXPECT_EQ(printer.PrinterName().toStdString(), name.toStdString());
+  }
+  EXPECT_EQ(Dialogs.DialogTitles.size(), 4);
 }
