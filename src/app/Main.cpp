@@ -445,6 +445,18 @@ void TQXMainScreen::SavePreferences() {
   SaveSettings();
 }
 
+bool TQXMainScreen::TrySavePreferences() {
+  try {
+    SavePreferences();
+    return true;
+  } catch (const EQXError& e) {
+    ShowInformation(e.Text());
+  } catch (const std::exception& e) {
+    ShowInformation(QString::fromLocal8Bit(e.what()));
+  }
+  return false;
+}
+
 void TQXMainScreen::LoadDefaultTemplateValues() {
   LabelLayout.Assign(DefaultLabelLayout());
 }
@@ -492,6 +504,10 @@ bool TQXMainScreen::GetUserDefinedLayout() {
   dialog.SetLayout(LabelLayout);
   dialog.SetUseMM(Settings().UseMM);
   const bool ok = ExecuteDialog(dialog) == QDialog::Accepted;
+  // The unit choice is saved first: preferences that cannot be written end
+  // the command before it changes the design.
+  Settings().UseMM = dialog.UseMM();
+  if (!TrySavePreferences()) return false;
   if (ok) {
     LabelLayout = dialog.Layout();
     SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
@@ -500,8 +516,6 @@ bool TQXMainScreen::GetUserDefinedLayout() {
     DoDrawArt();
     SetChangesMade(true);
   }
-  Settings().UseMM = dialog.UseMM();
-  SavePreferences();
   return ok;
 }
 
@@ -632,7 +646,7 @@ void TQXMainScreen::PrinterFineTuning1Click() {
   }
   TPrintFineTune dialog(this);
   CenterForm(&dialog);
-  if (ExecuteDialog(dialog) == QDialog::Accepted) SavePreferences();
+  if (ExecuteDialog(dialog) == QDialog::Accepted) TrySavePreferences();
 }
 
 void TQXMainScreen::mnuPrintSetupClick() {
@@ -647,7 +661,7 @@ void TQXMainScreen::mnuPrintSetupClick() {
 void TQXMainScreen::mnuDefaultFontClick() {
   if (const auto font = Dialogs().ChooseFont(LabelPanel->font())) LabelPanel->setFont(*font);
   SetDefaultFontCaption();
-  SavePreferences();
+  if (!TrySavePreferences()) return;
   ShowInformation(QStringLiteral(
       "Note: the default font is used for NEW objects only.\rTo change the font of an existing "
       "object, click it\rwith the RIGHT MOUSE BUTTON and select FONT"));
@@ -660,8 +674,12 @@ void TQXMainScreen::Exit1Click() {
 }
 
 void TQXMainScreen::mnushowHintsClick() {
-  // The action has already toggled its check mark.
-  SavePreferences();
+  // The action has already toggled its check mark; it goes back when the
+  // preferences cannot be written.
+  if (!TrySavePreferences()) {
+    mnushowHints->setChecked(!mnushowHints->isChecked());
+    return;
+  }
   SetShowHints(mnushowHints->isChecked());
 }
 

@@ -84,6 +84,9 @@ public:
   // label panel and the check mark of "Show Hints".
   void LoadPreferences();
   void SavePreferences();
+  // SavePreferences for a command: a file that cannot be written ends the
+  // command with the error's text shown (false); the program and the design stay.
+  bool TrySavePreferences();
 
   void LoadDefaultTemplateValues();
   void SetLabelSizeFromInches(const QString& shape, double height, double width);

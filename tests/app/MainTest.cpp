@@ -15,6 +15,7 @@
 #include "common/TestSeams.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -404,6 +406,65 @@ TEST_F(MainScreenTest, NewFromTemplateTakesTheProductAndItsArtwork) {
   EXPECT_TRUE(w->ShowArt->isChecked());
   EXPECT_FALSE(w->LabelPanel->Picture().isNull());
   EXPECT_EQ(w->mnuChangeLabelLayout->title(), "Change Label Layout    (Avery 5931 CD/DVD)");
+}
+
+} // namespace
+
+namespace {
+
+// Preferences that cannot be written (QX.INI is a folder) end the command that
+// saves them with the error's text; the program and the design stay.
+TEST_F(MainScreenTest, FailedPreferencesWriteEndsTheCommandWithItsText) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TQXMainScreen&, TScriptedDialogs&)> Run;
+  } cases[] = {
+      {"Show Hints",
+       [](TQXMainScreen& w, TScriptedDialogs&) {
+         w.mnushowHints->toggle(); // as the menu item does before its command
+         w.mnushowHintsClick();
+       }},
+      {"Default Font",
+       [](TQXMainScreen& w, TScriptedDialogs& s) {
+         s.FontAnswers.push_back(QFont("DejaVu Serif"));
+         w.mnuDefaultFontClick();
+       }},
+      {"Fine Tuning OK",
+       [](TQXMainScreen& w, TScriptedDialogs& s) {
+         s.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+         w.PrinterFineTuning1Click();
+       }},
+      {"User defined layout",
+       [](TQXMainScreen& w, TScriptedDialogs& s) {
+         s.DialogHandlers.push_back([](QDialog& d) {
+           auto& edit = static_cast<TUserEditLabelLayout&>(d);
+           edit.FormActivate();
+           edit.LabelHeightEdit->setText("2.000");
+           edit.VerticalPitchEdit->setText("2.000");
+           return edit.OkClick() ? QDialog::Accepted : QDialog::Rejected;
+         });
+         w.mnuNewUserDefinedLayoutClick();
+       }},
+  };
+  for (const TCase& c : cases) {
+    auto w = Create();
+    auto* shape = new TGLabelShapes(w.get());
+    w->LabelPanel->AddObject(shape, QRect(10, 10, 40, 20));
+    w->SetChangesMade(true);
+    const bool hints = w->mnushowHints->isChecked();
+    QFile::remove(PreferencesFileName());
+    ASSERT_TRUE(QDir().mkpath(PreferencesFileName()));
+    Script.Informations.clear();
+    EXPECT_NO_THROW(c.Run(*w, Script)) << c.Name;
+    EXPECT_EQ(Script.Informations.join('|').toStdString(),
+              ("Unable to write " + PreferencesFileName()).toStdString())
+        << c.Name;
+    EXPECT_EQ(w->LabelPanel->LabelObjects().size(), 1) << c.Name;
+    EXPECT_TRUE(w->ChangesMade) << c.Name;
+    EXPECT_EQ(w->mnushowHints->isChecked(), hints) << c.Name;
+    EXPECT_EQ(w->LabelLayout.LayoutName, "Avery 5160 Address") << c.Name;
+    QDir(PreferencesFileName()).removeRecursively();
+  }
 }
 
 } // namespace
