@@ -384,9 +384,8 @@ void TQXMainScreen::SetChangesMade(bool flag) {
   SaveButton->setText(FileName.isEmpty() ? QStringLiteral("&Save As") : QStringLiteral("&Save"));
   mnuSave->setEnabled(!FileName.isEmpty());
   SaveButton->setVisible(ChangesMade);
-  // Enter presses Save and Esc presses Cancel while they are shown.
+  // Drawn as the default button while Enter presses it (FormKeyDown).
   SaveButton->setDefault(flag);
-  SaveButton->setAutoDefault(flag);
 }
 
 void TQXMainScreen::SetButtons() {
@@ -750,6 +749,17 @@ void TQXMainScreen::closeEvent(QCloseEvent* event) {
 }
 
 bool TQXMainScreen::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  // Enter presses Save and Esc presses Cancel while they are shown.
+  if (!(modifiers & ~Qt::KeypadModifier)) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && SaveButton->isVisible()) {
+      SaveButton->click();
+      return true;
+    }
+    if (key == Qt::Key_Escape && CancelButton->isVisible()) {
+      CancelButton->click();
+      return true;
+    }
+  }
   QScrollBar* bar = ScrollBox1->verticalScrollBar();
   switch (key) {
   case Qt::Key_PageUp:

@@ -10,6 +10,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramSettings.h"
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 
 #include "common/TestSeams.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -465,6 +467,43 @@ TEST_F(MainScreenTest, FailedPreferencesWriteEndsTheCommandWithItsText) {
     EXPECT_EQ(w->LabelLayout.LayoutName, "Avery 5160 Address") << c.Name;
     QDir(PreferencesFileName()).removeRecursively();
   }
+}
+
+} // namespace
+
+namespace {
+
+// Keys as the user types them, to the focused control of the active window.
+void TypeKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus && focus->window() == window ? focus : window, key, modifiers);
+}
+
+TEST_F(MainScreenTest, EnterPressesSaveAndEscPressesCancelWhileShown) {
+  auto w = Create();
+  TypeKey(w.get(), Qt::Key_Escape); // clean: nothing to cancel
+  EXPECT_TRUE(Script.Questions.isEmpty());
+
+  w->FileName = Folder.Path() + "keys.qx";
+  w->SetChangesMade(true);
+  Script.Answers = {false};
+  TypeKey(w.get(), Qt::Key_Escape);
+  EXPECT_EQ(Script.Questions.join('|').toStdString(), "Cancel all changes?");
+  EXPECT_TRUE(w->ChangesMade);
+
+  TypeKey(w.get(), Qt::Key_Return);
+  EXPECT_FALSE(w->ChangesMade);
+  EXPECT_TRUE(QFile::exists(Folder.Path() + "keys.qx"));
+
+  // The keypad's Enter too; with Save hidden Enter does nothing.
+  QFile::remove(Folder.Path() + "keys.qx");
+  TypeKey(w.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(QFile::exists(Folder.Path() + "keys.qx"));
+  w->SetChangesMade(true);
+  TypeKey(w.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(QFile::exists(Folder.Path() + "keys.qx"));
 }
 
 } // namespace
