@@ -62,6 +62,10 @@ public:
   QToolButton* ZoomUpButton = nullptr;
   QToolButton* ZoomDownButton = nullptr;
   QLabel* ZoomCaption = nullptr;
+  // Status bar: the pointer's place on the label and the selection's place
+  // and size, in inches or millimetres (the unit of the user-defined layout).
+  QLabel* StatusPointer = nullptr;
+  QLabel* StatusSelection = nullptr;
 
   // Menu items the commands enable, check or rename.
   QMenu* FileMenu = nullptr;
@@ -72,6 +76,12 @@ public:
   QAction* mnuPrintSetup = nullptr;
   QAction* mnuDefaultFont = nullptr;
   QMenu* mnuChangeLabelLayout = nullptr;
+  QAction* mnuCut = nullptr;
+  QAction* mnuCopy = nullptr;
+  QAction* mnuPaste = nullptr;
+  QAction* mnuDeleteObjects = nullptr;
+  QAction* mnuClone = nullptr;
+  QAction* mnuSelectAll = nullptr;
   QAction* mnushowHints = nullptr;
   QAction* mnuBonusArtwork = nullptr;
 
@@ -132,7 +142,13 @@ public:
   void ShowGridClick();
   void SnapToGridClick();
   void ShowArtClick();
+  // Ctrl+0: back to 100 %.
+  void ZoomActualSizeClick();
+  // Clones every selected object (Ctrl+D); the copies become the selection.
+  void CloneSelectionClick();
   void LabelPanelChangeEvent(QObject* sender);
+  // Shows the selection's place and size in the status bar.
+  void UpdateStatusSelection();
   void LabelPanelDroppedObjectEvent(QObject* sender);
 
 protected:
@@ -145,6 +161,13 @@ private:
   QWidget* CreateButtonPanel();
   void FitPanelHolder();
   void ZoomStep(int direction); // +1 in, -1 out
+  void ApplyZoom(float scale);
+  // A zoom step that keeps the point of the label under the pointer in place.
+  void ZoomAbout(int direction, const QPoint& globalPos);
+  void UpdateEditMenu(bool showing);
+  void UpdateStatusPointer(const QPoint& globalPos);
+  // A length in label pixels at the current zoom, in the status bar's unit.
+  QString StatusLength(double pixels) const;
   void ApplyLayoutChange(bool artWasDown);
   bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -153,6 +176,7 @@ private:
 
   QWidget* PanelHolder = nullptr;
   bool Activated = false;
+  bool StatusUpdatePending = false;
   bool Closing = false;
 };
 
