@@ -32,6 +32,7 @@ TPrinterSetup::TPrinterSetup(const QStringList& printers, int current, QWidget* 
   setObjectName(QStringLiteral("PrinterSetup"));
   setWindowTitle(QStringLiteral("Printer Setup"));
   auto* box = new QGroupBox(QStringLiteral("Printer"));
+  box->setMinimumWidth(340);
   auto* form = new QFormLayout(box);
   PrinterCombo = new QComboBox;
   PrinterCombo->setObjectName(QStringLiteral("PrinterCombo"));
