@@ -29,7 +29,9 @@ void Populate(TGBasePanel& panel, int count) {
       o = line;
     } else {
       auto* shape = new TGLabelShapes(&panel);
-      shape->SetShape(i % 4 == 0 ? stRectangle : i % 4 == 1 ? stEllipse : stRoundRect);
+      shape->SetShape(i % 4 == 0   ? TShapeType::stRectangle
+                      : i % 4 == 1 ? TShapeType::stEllipse
+                                   : TShapeType::stRoundRect);
       shape->Pen()->SetWidth(1 + i % 4);
       shape->Brush()->SetColor(qint32(rng.bounded(0x1000000)));
       shape->SetTransparent(i % 5 == 0);
@@ -85,7 +87,9 @@ int Shots(const QString& dir) {
       o = line;
     } else {
       auto* s = new TGLabelShapes(&w);
-      s->SetShape(i == 0 ? stRectangle : i == 1 ? stEllipse : stRoundRect);
+      s->SetShape(i == 0   ? TShapeType::stRectangle
+                  : i == 1 ? TShapeType::stEllipse
+                           : TShapeType::stRoundRect);
       s->Brush()->SetColor(i == 1 ? 0x80FFFF : 0xFFE0C0);
       s->Pen()->SetWidth(i + 1);
       o = s;

@@ -31,7 +31,7 @@ namespace {
 // The bench's label design, built in code.
 void FillDesign(TGBasePanel& panel, QObject* owner) {
   auto* rect = new TGLabelShapes(owner);
-  rect->SetShape(stRectangle);
+  rect->SetShape(TShapeType::stRectangle);
   panel.AddObject(rect, QRect(4, 4, 240, 84));
   auto* text = new TGPLabel(owner);
   panel.AddObject(text, QRect(12, 10, 200, 24));

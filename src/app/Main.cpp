@@ -219,12 +219,14 @@ void TQXMainScreen::CreateMenus() {
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  mnuCut = editItem("Cu&t", QKeySequence::Cut, [this] { LabelPanel->ClipboardAction(ckCut); });
-  mnuCopy = editItem("&Copy", QKeySequence::Copy, [this] { LabelPanel->ClipboardAction(ckCopy); });
-  mnuPaste =
-      editItem("&Paste", QKeySequence::Paste, [this] { LabelPanel->ClipboardAction(ckPaste); });
+  mnuCut = editItem("Cu&t", QKeySequence::Cut,
+                    [this] { LabelPanel->ClipboardAction(TClipboardKind::ckCut); });
+  mnuCopy = editItem("&Copy", QKeySequence::Copy,
+                     [this] { LabelPanel->ClipboardAction(TClipboardKind::ckCopy); });
+  mnuPaste = editItem("&Paste", QKeySequence::Paste,
+                      [this] { LabelPanel->ClipboardAction(TClipboardKind::ckPaste); });
   mnuDeleteObjects = editItem("De&lete", QKeySequence(Qt::Key_Delete),
-                              [this] { LabelPanel->ClipboardAction(ckDelete); });
+                              [this] { LabelPanel->ClipboardAction(TClipboardKind::ckDelete); });
   mnuClone =
       editItem("Clo&ne", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { CloneSelectionClick(); });
   edit->addSeparator();
@@ -276,6 +278,8 @@ QWidget* TQXMainScreen::CreateToolbar() {
   row->setContentsMargins(4, 2, 4, 2);
   row->setSpacing(0);
 
+  using enum TToolIcon;
+  using enum TLPanelState;
   struct TTool {
     const char* Name;
     const char* Hint;
@@ -864,7 +868,7 @@ void TQXMainScreen::LabelPanelChangeEvent(QObject*) {
 }
 
 void TQXMainScreen::LabelPanelDroppedObjectEvent(QObject*) {
-  LabelPanel->SetPanelState(psPointing);
+  LabelPanel->SetPanelState(TLPanelState::psPointing);
   Pointerbutton->setChecked(true);
 }
 

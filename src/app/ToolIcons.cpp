@@ -1,5 +1,7 @@
 #include "app/ToolIcons.h"
 
+#include "platform/EnumInfo.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -16,10 +18,12 @@ static void RegisterIcons() {
 namespace {
 constexpr int IconSize = 24;
 
+// By TToolIcon.
 const char* const IconFiles[] = {"pointer",    "text",     "multiline", "counter",    "symbol",
                                  "rectangle",  "ellipse",  "roundrect", "line",       "image",
                                  "supershape", "richtext", "supertext", "circletext", "grid",
                                  "snap",       "art"};
+static_assert(std::size(IconFiles) == Ord(TToolIcon::tiArt) + 1);
 
 // Renders an SVG resource into a transparent pixmap of size x size device pixels.
 QPixmap Render(const QString& resource, int size) {
@@ -35,7 +39,8 @@ QPixmap Render(const QString& resource, int size) {
 
 QIcon ToolIcon(TToolIcon which) {
   RegisterIcons();
-  const QString resource = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(IconFiles[which]));
+  const QString resource =
+      QStringLiteral(":/icons/%1.svg").arg(QLatin1String(IconFiles[Ord(which)]));
   QIcon icon;
   // Rendered for ordinary and high-density screens, so both stay crisp.
   for (int scale : {1, 2}) {

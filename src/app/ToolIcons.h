@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 // The toolbar's pictures: SVG resources rendered for 1x and 2x screens.
-enum TToolIcon {
+enum class TToolIcon {
   tiPointer,
   tiText,
   tiMultiLine,

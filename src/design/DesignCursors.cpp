@@ -7,7 +7,7 @@
 #include <QPixmap>
 
 namespace {
-int LastCursorId = crDefault;
+TCursorId LastCursorId = TCursorId::crDefault;
 
 // Small drawn cursors: a dark figure with a white rim so they show on any
 // background. 32 x 32, drawn at the device pixel ratio of 1.
@@ -67,7 +67,8 @@ QCursor MagnifyCursor() {
 }
 } // namespace
 
-QCursor CursorFromId(int id) {
+QCursor CursorFromId(TCursorId id) {
+  using enum TCursorId;
   switch (id) {
   case crSizeNESW:
     return QCursor(Qt::SizeBDiagCursor);
@@ -98,14 +99,14 @@ QCursor CursorFromId(int id) {
   }
 }
 
-void SetScreenCursorId(int id) {
+void SetScreenCursorId(TCursorId id) {
   LastCursorId = id;
-  if (id == crDefault || id == crArrow)
+  if (id == TCursorId::crDefault || id == TCursorId::crArrow)
     SetDefaultCursor();
   else
     SetScreenCursor(CursorFromId(id));
 }
 
-int ScreenCursorId() {
+TCursorId ScreenCursorId() {
   return LastCursorId;
 }

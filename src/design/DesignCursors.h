@@ -4,7 +4,7 @@
 
 // Screen cursor ids of the design surface. Negative ids are the standard
 // cursors; HANDGRAB (6), HANDPOINT (-10) and MAGNIFY are the program's own.
-enum TCursorId {
+enum class TCursorId {
   crDefault = 0,
   crArrow = -2,
   crSizeNESW = -6,
@@ -19,9 +19,9 @@ enum TCursorId {
 };
 
 // The cursor of an id (unknown ids give the arrow).
-QCursor CursorFromId(int id);
+QCursor CursorFromId(TCursorId id);
 // Sets the program-wide screen cursor; crDefault and crArrow restore the
 // widgets' own cursors.
-void SetScreenCursorId(int id);
+void SetScreenCursorId(TCursorId id);
 // The id last set with SetScreenCursorId.
-int ScreenCursorId();
+TCursorId ScreenCursorId();

@@ -90,8 +90,49 @@ void TGGraphicControl::SetBounds(int left, int top, int w, int h) {
   w = qBound(0, w, Limit);
   h = qBound(0, h, Limit);
   if (left == x() && top == y() && w == width() && h == height()) return;
+  const QRect old = geometry();
   setGeometry(left, top, w, h);
+  KeepUnscaled(old);
   if (!FLoading) CheckBoundsChanged();
+}
+
+void TGGraphicControl::SetDerivedBounds(int left, int top, int w, int h) {
+  const bool derived = FDerivedBounds;
+  FDerivedBounds = derived || FScale != 1.0f;
+  SetBounds(left, top, w, h);
+  FDerivedBounds = derived;
+}
+
+namespace {
+QRect Unscale(const QRect& r, float s) {
+  auto u = [s](int v) { return RoundHalfEven(double(v) / double(s)); };
+  return QRect(u(r.x()), u(r.y()), u(r.width()), u(r.height()));
+}
+} // namespace
+
+QRect TGGraphicControl::UnscaledBounds() const {
+  if (FUnscaledKnown) return FUnscaled;
+  return FScale == 1.0f ? geometry() : Unscale(geometry(), FScale);
+}
+
+void TGGraphicControl::KeepUnscaled(const QRect& old) {
+  if (FDerivedBounds) return;
+  const QRect g = geometry();
+  if (FScale == 1.0f || !FUnscaledKnown) {
+    FUnscaled = FScale == 1.0f ? g : Unscale(g, FScale);
+    FUnscaledKnown = true;
+    return;
+  }
+  const QRect u = Unscale(g, FScale);
+  if (g.topLeft() != old.topLeft()) FUnscaled.moveTo(u.topLeft());
+  if (g.size() != old.size()) FUnscaled.setSize(u.size());
+}
+
+void TGGraphicControl::SetScaleField(float s) {
+  if (s == FScale) return;
+  FScale = s;
+  FUnscaled = s == 1.0f ? geometry() : Unscale(geometry(), s);
+  FUnscaledKnown = true;
 }
 
 void TGGraphicControl::SetLocked(bool value) {
@@ -113,16 +154,22 @@ void TGGraphicControl::SetUnselectable(bool value) {
 
 void TGGraphicControl::SetScale(float s) {
   if (s == FScale) return;
-  const float r = s / FScale;
-  const QRect g = geometry();
-  // One bounds change; the check follows once Scale is set.
-  const bool loading = FLoading;
-  FLoading = true;
-  SetBounds(RoundHalfEven(double(g.x()) * r), RoundHalfEven(double(g.y()) * r),
-            RoundHalfEven(double(g.width()) * r), RoundHalfEven(double(g.height()) * r));
+  const QRect u = UnscaledBounds();
+  FUnscaled = u;
+  FUnscaledKnown = true;
+  // One bounds change; the check follows once Scale is set. Neither changes
+  // the unscaled bounds: both follow from the zoom.
+  const bool loading = FLoading, derived = FDerivedBounds;
+  FLoading = FDerivedBounds = true;
+  if (s == 1.0f)
+    SetBounds(u.x(), u.y(), u.width(), u.height());
+  else
+    SetBounds(RoundHalfEven(double(u.x()) * s), RoundHalfEven(double(u.y()) * s),
+              RoundHalfEven(double(u.width()) * s), RoundHalfEven(double(u.height()) * s));
   FLoading = loading;
   FScale = s;
   CheckBoundsChanged();
+  FDerivedBounds = derived;
 }
 
 void TGGraphicControl::NotifyChanged() {
@@ -220,18 +267,18 @@ void TGGraphicControl::CutClick() {
   TGBasePanel* panel = Panel();
   if (!panel) return;
   NotifyChanged();
-  panel->ObjectClipboardAction(this, ckCut);
+  panel->ObjectClipboardAction(this, TClipboardKind::ckCut);
 }
 
 void TGGraphicControl::CopyClick() {
-  if (TGBasePanel* panel = Panel()) panel->ObjectClipboardAction(this, ckCopy);
+  if (TGBasePanel* panel = Panel()) panel->ObjectClipboardAction(this, TClipboardKind::ckCopy);
 }
 
 void TGGraphicControl::DeleteClick() {
   TGBasePanel* panel = Panel();
   if (!panel) return;
   NotifyChanged();
-  panel->ObjectClipboardAction(this, ckDelete);
+  panel->ObjectClipboardAction(this, TClipboardKind::ckDelete);
 }
 
 void TGGraphicControl::CloneCommand() {
@@ -324,7 +371,8 @@ void TGGraphicControl::resizeEvent(QResizeEvent*) {
 }
 
 void TGGraphicControl::leaveEvent(QEvent*) {
-  if (TGBasePanel* panel = Panel()) SetScreenCursorId(panel->Pointing() ? crArrow : crDrag);
+  if (TGBasePanel* panel = Panel())
+    SetScreenCursorId(panel->Pointing() ? TCursorId::crArrow : TCursorId::crDrag);
 }
 
 bool TGGraphicControl::event(QEvent* e) {

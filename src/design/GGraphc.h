@@ -63,10 +63,16 @@ public:
 
   // Zoom factor of the current coordinates.
   float Scale() const { return FScale; }
-  // Rescales the bounds by s / Scale (round half to even) in one change.
+  // Rescales the bounds to s in one change (round half to even). The zoomed
+  // bounds always derive from the bounds at zoom 1, so that any sequence of
+  // zoom steps ends where it started and saves the same coordinates.
   void SetScale(float s);
-  // Takes the factor without rescaling (objects adopted by a panel).
-  void SetScaleField(float s) { FScale = s; }
+  // Takes the factor without rescaling (objects adopted by a panel): the
+  // current bounds are taken as bounds at that zoom.
+  void SetScaleField(float s);
+  // The bounds at zoom 1: the truth the zoomed bounds derive from. A change
+  // made at another zoom updates only what it changes (a move keeps the size).
+  QRect UnscaledBounds() const;
 
   // The object is being read from a stream: setters neither notify nor
   // touch the menu. EndLoading runs BuildObjectMenu.
@@ -142,10 +148,20 @@ protected:
 
   std::unique_ptr<QMenu> FObjectMenu;
 
+  // Bounds that follow from the zoom (not from the user), such as a text
+  // label refitting itself at 150 %: at zoom 1 they are the truth, at any
+  // other zoom they leave the unscaled bounds alone.
+  void SetDerivedBounds(int left, int top, int w, int h);
+
 private:
+  void KeepUnscaled(const QRect& old);
+
   QPointer<QObject> FOwner;
   bool CheckingBounds = false;
   float FScale = 1.0f;
+  QRect FUnscaled;
+  bool FUnscaledKnown = false;
+  bool FDerivedBounds = false;
   // Bounds last seen by CheckBoundsChanged (left, top, right, bottom); all
   // zero until the first check.
   int LastLeft = 0, LastTop = 0, LastRight = 0, LastBottom = 0;

@@ -90,7 +90,7 @@ void TGHandle::AddToSelection(TGGraphicControl* object) {
   if (object && object->Unselectable()) return;
   FMouseDownTime = GetTickCount();
   if (!object || Selected.contains(object)) return;
-  SetScreenCursorId(crHandGrab);
+  SetScreenCursorId(TCursorId::crHandGrab);
   if (!Selected.isEmpty()) {
     const int l = qMin(x(), object->Left() - 2);
     const int t = qMin(y(), object->Top() - 2);
@@ -104,7 +104,7 @@ void TGHandle::AddToSelection(TGGraphicControl* object) {
     setGeometry(object->Left() - 2, object->Top() - 2, object->Width() + 5, object->Height() + 5);
   }
   Selected.append(object);
-  FGrabZone = 0;
+  FGrabZone = TGrabZone::gzBody;
   raise();
   Capture();
   update();
@@ -158,7 +158,8 @@ bool TGHandle::PointOnSelection(const QPoint& p) const {
 
 TGGraphicControl* TGHandle::SelectedObjectAt(const QPoint& p) const {
   for (TGGraphicControl* o : Selected) {
-    const QRect g = o->geometry().adjusted(-2, -2, 2, 2); // right/bottom exclusive
+    const int d = SelectionReach;
+    const QRect g = o->geometry().adjusted(-d, -d, d, d); // right/bottom exclusive
     if (g.contains(p)) return o;
   }
   return nullptr;
@@ -196,39 +197,40 @@ QRect TGHandle::DragBounds(int px, int py) const {
   int l = L, t = T, w = W, h = H;
   auto snapX = [&](int v) { return Snap(v, FGridX); };
   auto snapY = [&](int v) { return Snap(v, FGridY); };
+  using enum TGrabZone;
   switch (FGrabZone) {
-  case 0:
+  case gzBody:
     l = snapX(L + dx), t = snapY(T + dy);
     break;
-  case 1:
+  case gzTopLeft:
     l = snapX(L + dx), t = snapY(T + dy);
     w = W - (l - L), h = H - (t - T);
     break;
-  case 2:
+  case gzTopRight:
     t = snapY(T + dy);
     w = snapX(W + dx) - 1, h = H - (t - T);
     break;
-  case 3:
+  case gzBottomLeft:
     l = snapX(L + dx);
     w = W - (l - L), h = snapY(H + dy) - 1;
     break;
-  case 4:
+  case gzBottomRight:
     w = snapX(W + dx) - 1, h = snapY(H + dy) - 1;
     break;
-  case 5:
+  case gzTop:
     t = snapY(T + dy), h = H - (t - T);
     break;
-  case 6:
+  case gzLeft:
     l = snapX(L + dx), w = W - (l - L);
     break;
-  case 7:
+  case gzBottom:
     h = snapY(H + dy) - 1;
     break;
-  case 8:
+  case gzRight:
     w = snapX(W + dx) - 1;
     break;
   }
-  return QRect(l, t, qMax(w, 5), qMax(h, 5));
+  return QRect(l, t, qMax(w, MinDragSize), qMax(h, MinDragSize));
 }
 
 QPoint TGHandle::Clamp(int px, int py) const {
@@ -286,7 +288,7 @@ void TGHandle::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, in
       ShowPopupMenu(*PanelMenu, screen);
     return;
   }
-  SetScreenCursorId(crArrow);
+  SetScreenCursorId(TCursorId::crArrow);
   PassThrough(QEvent::MouseButtonPress, button, px, py);
 }
 
@@ -298,31 +300,37 @@ void TGHandle::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, 
     DoubleClicked = false;
   }
   if (!panel->Pointing()) {
-    SetScreenCursorId(crDrag);
+    SetScreenCursorId(TCursorId::crDrag);
     if (OnMouseMove) OnMouseMove(this, buttons, shift, px, py);
     return;
   }
   if ((buttons & Qt::LeftButton) && !FDragging && !FLocked) {
-    if (FMouseDownTime > 0 && GetTickCount() - FMouseDownTime > 10) {
+    if (FMouseDownTime > 0 && GetTickCount() - FMouseDownTime > DragDelay) {
       DragStart = QPoint(px, py);
       FDragging = true;
     }
   } else {
     if (!(buttons & Qt::LeftButton)) ReleaseCapture();
-    int zone = 0;
-    int cursor = crHandGrab;
+    using enum TGrabZone;
+    using enum TCursorId;
+    TGrabZone zone = gzBody;
+    TCursorId cursor = crHandGrab;
     if (Selected.size() == 1) {
       const int L = 0, T = 0, R = width(), B = height();
       const double hx = (R - L) * 0.5, hy = (B - T) * 0.5;
       auto near = [](double a, double b, int d) { return std::abs(a - b) < d; };
-      if (near(px, L, 8) && near(py, T, 8)) zone = 1, cursor = crSizeNWSE;
-      if (near(px, R, 8) && near(py, B, 8)) zone = 4, cursor = crSizeNWSE;
-      if (near(px, R, 8) && near(py, T, 8)) zone = 2, cursor = crSizeNESW;
-      if (near(px, L, 8) && near(py, B, 8)) zone = 3, cursor = crSizeNESW;
-      if (near(px, hx, 6) && near(py, T, 8)) zone = 5, cursor = crSizeNS;
-      if (near(px, hx, 6) && near(py, B, 8)) zone = 7, cursor = crSizeNS;
-      if (near(py, hy, 6) && near(px, L, 8)) zone = 6, cursor = crSizeWE;
-      if (near(py, hy, 6) && near(px, R, 8)) zone = 8, cursor = crSizeWE;
+      const bool left = near(px, L, MarkerReach), right = near(px, R, MarkerReach);
+      const bool top = near(py, T, MarkerReach), bottom = near(py, B, MarkerReach);
+      const bool midX = near(px, hx, MidMarkerReach), midY = near(py, hy, MidMarkerReach);
+      // Tried in this order; the last that fits wins.
+      if (left && top) zone = gzTopLeft, cursor = crSizeNWSE;
+      if (right && bottom) zone = gzBottomRight, cursor = crSizeNWSE;
+      if (right && top) zone = gzTopRight, cursor = crSizeNESW;
+      if (left && bottom) zone = gzBottomLeft, cursor = crSizeNESW;
+      if (midX && top) zone = gzTop, cursor = crSizeNS;
+      if (midX && bottom) zone = gzBottom, cursor = crSizeNS;
+      if (midY && left) zone = gzLeft, cursor = crSizeWE;
+      if (midY && right) zone = gzRight, cursor = crSizeWE;
     }
     if (FLocked) cursor = crNoDrop;
     if (!FDragging) {
@@ -337,7 +345,8 @@ void TGHandle::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, 
 }
 
 void TGHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int px, int py) {
-  if (FDragging && GetTickCount() - FMouseDownTime < 150) DragStart = QPoint(px, py);
+  // A click leaves everything where it is.
+  if (FDragging && GetTickCount() - FMouseDownTime < ClickTime) DragStart = QPoint(px, py);
   FMouseDownTime = 0;
   if (!FDragging || button != Qt::LeftButton) {
     ReleaseCapture();
@@ -352,7 +361,7 @@ void TGHandle::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int 
     }
     if (isVisible() && isEnabled()) setFocus();
     FDragging = false;
-    SetScreenCursorId(crArrow);
+    SetScreenCursorId(TCursorId::crArrow);
     ReleaseCapture();
     if (OnMouseUp) OnMouseUp(this, button, shift, px, py);
   }
@@ -384,14 +393,14 @@ void TGHandle::KeyDown(int key, Qt::KeyboardModifiers shift) {
     switch (key) {
     case Qt::Key_Left:
       if (resize) {
-        if (w > 10) --KeyR;
+        if (w > MinKeySize) --KeyR;
       } else if (KeyL > 0) {
         --KeyL, --KeyR;
       }
       break;
     case Qt::Key_Up:
       if (resize) {
-        if (h > 10) --KeyB;
+        if (h > MinKeySize) --KeyB;
       } else if (KeyT > 0) {
         --KeyT, --KeyB;
       }
@@ -461,5 +470,6 @@ void TGHandle::keyReleaseEvent(QKeyEvent* e) {
 
 void TGHandle::leaveEvent(QEvent*) {
   if (FDragging) return;
-  if (TGBasePanel* panel = Panel()) SetScreenCursorId(panel->Pointing() ? crArrow : crDrag);
+  if (TGBasePanel* panel = Panel())
+    SetScreenCursorId(panel->Pointing() ? TCursorId::crArrow : TCursorId::crDrag);
 }

@@ -9,6 +9,20 @@
 
 class TGBasePanel;
 
+// What a drag on the handle takes hold of: the whole selection (the body),
+// or one of the eight resize markers of a single selected object.
+enum class TGrabZone {
+  gzBody,
+  gzTopLeft,
+  gzTopRight,
+  gzBottomLeft,
+  gzBottomRight,
+  gzTop,
+  gzLeft,
+  gzBottom,
+  gzRight
+};
+
 // The selection handle of a design panel: a transparent child that lies over
 // the selected objects and turns mouse drags and arrow keys into moves and
 // resizes of them. It keeps the selection list and paints the objects'
@@ -17,6 +31,21 @@ class TGHandle : public QWidget {
   Q_OBJECT
 public:
   explicit TGHandle(TGBasePanel* panel);
+
+  // A button held longer than this (ms) before the mouse moves starts a drag.
+  static constexpr quint32 DragDelay = 10;
+  // A release within this time (ms) of the press is a click: nothing moves.
+  static constexpr quint32 ClickTime = 150;
+  // A marker is grabbed within this distance (pixels) of its side or corner.
+  static constexpr int MarkerReach = 8;
+  // A side's middle marker is grabbed within this distance of the middle.
+  static constexpr int MidMarkerReach = 6;
+  // A point is on a selected object within this distance of its bounds.
+  static constexpr int SelectionReach = 2;
+  // Smallest width and height (pixels) a drag leaves the handle.
+  static constexpr int MinDragSize = 5;
+  // Shift+arrow shrinks the key rectangle no further than this width and height.
+  static constexpr int MinKeySize = 10;
 
   // Colour of the markers of a single selection, and of a multiple one.
   qint32 Color() const { return FColor; }
@@ -48,7 +77,8 @@ public:
   TGGraphicControl* SelectedObject(int i) const;
   int SelectionIndex(const TGGraphicControl* object) const;
   const QList<TGGraphicControl*>& Selection() const { return Selected; }
-  // p in panel coordinates: on a selected object grown by 2 on every side.
+  // p in panel coordinates: on a selected object grown by SelectionReach on
+  // every side.
   bool PointOnSelection(const QPoint& p) const;
   TGGraphicControl* SelectedObjectAt(const QPoint& p) const;
   void BringSelectionToFront();
@@ -69,7 +99,7 @@ public:
   void KeyUp(int key, Qt::KeyboardModifiers shift);
 
   // State, readable for the panel and tests.
-  int GrabZone() const { return FGrabZone; }
+  TGrabZone GrabZone() const { return FGrabZone; }
   bool Dragging() const { return FDragging; }
   bool KeyMoving() const { return FKeyMoving; }
   QRect DragFrame() const { return FDragFrame; }
@@ -106,7 +136,7 @@ private:
   int GridStepX = 8, GridStepY = 8;
   quint32 FMouseDownTime = 0;
   QPoint DragStart;
-  int FGrabZone = 0;
+  TGrabZone FGrabZone = TGrabZone::gzBody;
   bool FDragging = false;
   bool FKeyMoving = false;
   // Arrow-key rectangle: left, top, right, bottom (right/bottom exclusive).

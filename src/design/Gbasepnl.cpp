@@ -21,6 +21,7 @@ constexpr int CornerSize = 24; // rounded outline corners, fixed whatever the zo
 QPainterPath OutlinePath(TLabelShapeType shape, int w, int h) {
   QPainterPath path;
   const QRectF r(0, 0, w + 1, h + 1);
+  using enum TLabelShapeType;
   switch (shape) {
   case lsRectangle:
     path.addRect(r);
@@ -147,8 +148,19 @@ void TGBasePanel::SetScale(float s) {
   if (s == FScale) return;
   FRescaling = true;
   if (FScale * 10 == 0) FScale = 1.0f;
-  const float r = s / FScale;
-  resize(RoundHalfEven(double(width()) * r), RoundHalfEven(double(height()) * r));
+  // The label's size at zoom 1 is the truth; zoomed sizes derive from it.
+  // Sized by its owner since the last zoom: that size is the new truth.
+  if (FScale == 1.0f)
+    FUnscaledSize = size();
+  else if (size() != FZoomedSize)
+    FUnscaledSize =
+        QSize(RoundHalfEven(double(width()) / FScale), RoundHalfEven(double(height()) / FScale));
+  if (s == 1.0f)
+    resize(FUnscaledSize);
+  else
+    resize(RoundHalfEven(double(FUnscaledSize.width()) * s),
+           RoundHalfEven(double(FUnscaledSize.height()) * s));
+  FZoomedSize = size();
   FScale = s;
   for (TGGraphicControl* o : LabelObjects())
     o->SetScale(s);
@@ -168,7 +180,7 @@ void TGBasePanel::SetDrawOutline(bool value) {
 
 void TGBasePanel::SetGridSize(TGridSize value) {
   FGridSize = value;
-  const int step = value == gs4x4 ? 4 : 8;
+  const int step = value == TGridSize::gs4x4 ? 4 : 8;
   FHandle->SetGridX(step);
   FHandle->SetGridY(step);
   if (!FSnapToGrid) FHandle->SetSnapToGrid(false);
@@ -185,7 +197,7 @@ void TGBasePanel::SetSnapToGrid(bool value) {
   FSnapToGrid = value;
   FHandle->SetSnapToGrid(value);
   if (value) {
-    const int step = FGridSize == gs4x4 ? 4 : 8;
+    const int step = FGridSize == TGridSize::gs4x4 ? 4 : 8;
     FHandle->SetGridX(step);
     FHandle->SetGridY(step);
     FHandle->SetSnapToGrid(true);
@@ -264,6 +276,7 @@ void TGBasePanel::FreeObject(TGGraphicControl* object) {
 }
 
 void TGBasePanel::ClipboardAction(TClipboardKind kind) {
+  using enum TClipboardKind;
   TGObjectFiler* filer = ObjectFiler();
   if (kind == ckPaste) {
     if (!filer) return;
@@ -295,6 +308,7 @@ void TGBasePanel::ClipboardAction(TClipboardKind kind) {
 }
 
 void TGBasePanel::ObjectClipboardAction(TGGraphicControl* object, TClipboardKind kind) {
+  using enum TClipboardKind;
   if (FHandle->SelectionIndex(object) >= 0) {
     ClipboardAction(kind);
     return;
@@ -371,7 +385,8 @@ void TGBasePanel::ObjectMouseMove(QObject* sender, Qt::MouseButtons buttons,
                                   Qt::KeyboardModifiers shift, int x, int y) {
   auto* w = qobject_cast<QWidget*>(sender);
   if (!w) return;
-  if (qobject_cast<TGGraphicControl*>(sender) && FPointing) SetScreenCursorId(crHandPoint);
+  if (qobject_cast<TGGraphicControl*>(sender) && FPointing)
+    SetScreenCursorId(TCursorId::crHandPoint);
   MouseMove(buttons, shift, x + w->x(), y + w->y());
 }
 
@@ -423,13 +438,13 @@ void TGBasePanel::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x
     ShowPopupMenu(*FPanelMenu, QCursor::pos());
   } else if (button == Qt::LeftButton) {
     FRubberBanding = true;
-    SetScreenCursorId(crHandPoint);
+    SetScreenCursorId(TCursorId::crHandPoint);
   }
 }
 
 void TGBasePanel::MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
   if (!FRubberBanding) return;
-  SetScreenCursorId(crHandPoint);
+  SetScreenCursorId(TCursorId::crHandPoint);
   DrawXorFrame(Ordered(RubberL, RubberT, RubberR, RubberB));
   RubberR = x;
   RubberB = y;
@@ -458,7 +473,7 @@ void TGBasePanel::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, i
     CreateObject(RubberRect());
     if (DroppedObjectEvent) DroppedObjectEvent(this);
   }
-  if (FPointing) SetScreenCursorId(crArrow);
+  if (FPointing) SetScreenCursorId(TCursorId::crArrow);
 }
 
 void TGBasePanel::SelectInRect(const QRect& r, Qt::KeyboardModifiers shift) {
@@ -481,6 +496,7 @@ void TGBasePanel::SelectInRect(const QRect& r, Qt::KeyboardModifiers shift) {
 }
 
 bool TGBasePanel::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  using enum TClipboardKind;
   if (modifiers & Qt::ControlModifier) {
     switch (key) {
     case Qt::Key_C:
@@ -504,6 +520,7 @@ bool TGBasePanel::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TGBasePanel::BuildPanelMenu() {
+  using enum TClipboardKind;
   FPanelMenu = new QMenu;
   QMenu* m = FPanelMenu;
   auto add = [&](const char* caption, void (TGBasePanel::*slot)()) {
@@ -698,18 +715,19 @@ void TGBasePanel::ComposeBackground() {
     p.save();
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(pictureDrawn ? Qt::NoBrush : QBrush(Qt::white));
-    // Pixel-aligned outline of (0, 0, W, H), right and bottom exclusive.
-    const QRectF r(0.5, 0.5, w - 1, h - 1);
+    // The outline of (0, 0, W, H), right and bottom exclusive, in whole
+    // pixels: a 1-pixel pen without antialiasing, so no grey fringe.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QRect r(0, 0, w - 1, h - 1);
+    using enum TLabelShapeType;
     switch (FShape) {
     case lsRectangle:
       p.drawRect(r);
       break;
     case lsRoundRect:
-      p.setRenderHint(QPainter::Antialiasing);
       p.drawRoundedRect(r, CornerSize / 2.0, CornerSize / 2.0);
       break;
     case lsEllipse:
-      p.setRenderHint(QPainter::Antialiasing);
       p.drawEllipse(r);
       break;
     }
@@ -725,7 +743,7 @@ void TGBasePanel::ComposeBackground() {
     QPainter mp(&mask);
     mp.fillPath(clip, Qt::white);
     mp.end();
-    const int step = FGridSize == gs4x4 ? 4 : 8;
+    const int step = FGridSize == TGridSize::gs4x4 ? 4 : 8;
     for (int y = 2; y < h; y += step) {
       auto* line = reinterpret_cast<QRgb*>(FBackground.scanLine(y));
       const uchar* m = mask.constScanLine(y);

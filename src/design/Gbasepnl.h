@@ -12,10 +12,10 @@ class TGHandle;
 class TGFrameOverlay;
 
 // Grid and snapping step.
-enum TGridSize { gs4x4 = 0, gs8x8 = 1 };
+enum class TGridSize { gs4x4 = 0, gs8x8 = 1 };
 
 // Clipboard commands of the design panel.
-enum TClipboardKind { ckCut = 0, ckCopy = 1, ckPaste = 2, ckDelete = 3 };
+enum class TClipboardKind { ckCut = 0, ckCopy = 1, ckPaste = 2, ckDelete = 3 };
 
 // What the panel's private clipboard and the objects' "Clone" need from the
 // label filer: the filer installs an implementation with
@@ -212,6 +212,8 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
   float FScale = 1.0f;
+  QSize FUnscaledSize; // the label's size at zoom 1
+  QSize FZoomedSize;   // the size the last zoom gave
 
 private:
   void BuildPanelMenu();
@@ -220,9 +222,9 @@ private:
   bool SomethingSelected() const;
 
   QPointer<QObject> FOwner;
-  TLabelShapeType FShape = lsRoundRect;
+  TLabelShapeType FShape = TLabelShapeType::lsRoundRect;
   bool FDrawOutline = true;
-  TGridSize FGridSize = gs4x4;
+  TGridSize FGridSize = TGridSize::gs4x4;
   bool FShowGrid = false;
   bool FSnapToGrid = false;
   bool FPointing = true;

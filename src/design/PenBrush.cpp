@@ -12,24 +12,16 @@ qint32 ValueFromColor(const QColor& color) {
 }
 
 const TPublishedClass& TPen::StaticClass() {
-  static const TPublishedClass C =
-      TClassBuilder<TPen>("TPen")
-          .Color("Color", &TPen::Color, &TPen::SetColor)
-          .Default(0)
-          .Enum("Mode",
-                {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-                 "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
-                 "pmNotMask", "pmXor", "pmNotXor"},
-                &TPen::Mode, &TPen::SetMode)
-          .Default(pmCopy)
-          .Enum("Style",
-                {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
-                 "psInsideFrame"},
-                &TPen::Style, &TPen::SetStyle)
-          .Default(psSolid)
-          .Integer("Width", &TPen::Width, &TPen::SetWidth)
-          .Default(1)
-          .Build();
+  static const TPublishedClass C = TClassBuilder<TPen>("TPen")
+                                       .Color("Color", &TPen::Color, &TPen::SetColor)
+                                       .Default(0)
+                                       .Enum("Mode", &TPen::Mode, &TPen::SetMode)
+                                       .Default(TPenMode::pmCopy)
+                                       .Enum("Style", &TPen::Style, &TPen::SetStyle)
+                                       .Default(TPenStyle::psSolid)
+                                       .Integer("Width", &TPen::Width, &TPen::SetWidth)
+                                       .Default(1)
+                                       .Build();
   return C;
 }
 
@@ -72,6 +64,7 @@ void TPen::Assign(const TPen& other) {
 }
 
 QPen TPen::QtPen(int width) const {
+  using enum TPenStyle;
   if (FStyle == psClear) return QPen(Qt::NoPen);
   QPen pen(ColorFromValue(FColor), width);
   switch (FStyle) {
@@ -97,16 +90,12 @@ QPen TPen::QtPen(int width) const {
 }
 
 const TPublishedClass& TBrush::StaticClass() {
-  static const TPublishedClass C =
-      TClassBuilder<TBrush>("TBrush")
-          .Color("Color", &TBrush::Color, &TBrush::SetColor)
-          .Default(0xFFFFFF)
-          .Enum("Style",
-                {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
-                 "bsCross", "bsDiagCross"},
-                &TBrush::Style, &TBrush::SetStyle)
-          .Default(bsSolid)
-          .Build();
+  static const TPublishedClass C = TClassBuilder<TBrush>("TBrush")
+                                       .Color("Color", &TBrush::Color, &TBrush::SetColor)
+                                       .Default(0xFFFFFF)
+                                       .Enum("Style", &TBrush::Style, &TBrush::SetStyle)
+                                       .Default(TBrushStyle::bsSolid)
+                                       .Build();
   return C;
 }
 
@@ -134,6 +123,7 @@ void TBrush::Assign(const TBrush& other) {
 
 QBrush TBrush::QtBrush() const {
   const QColor c = ColorFromValue(FColor);
+  using enum TBrushStyle;
   switch (FStyle) {
   case bsClear:
     return QBrush(Qt::NoBrush);
@@ -155,6 +145,7 @@ QBrush TBrush::QtBrush() const {
 }
 
 QPainter::CompositionMode CompositionFor(TPenMode mode) {
+  using enum TPenMode;
   switch (mode) {
   case pmNot:
     return QPainter::RasterOp_NotDestination;
@@ -172,7 +163,22 @@ QPainter::CompositionMode CompositionFor(TPenMode mode) {
     return QPainter::RasterOp_NotSourceAndNotDestination;
   case pmNotMask:
     return QPainter::RasterOp_NotSourceOrNotDestination;
-  default:
+  // With P the pen and D what is drawn:
+  case pmBlack: // 0
+    return QPainter::RasterOp_ClearDestination;
+  case pmWhite: // 1
+    return QPainter::RasterOp_SetDestination;
+  case pmNop: // D
+    return QPainter::CompositionMode_Destination;
+  case pmMergePenNot: // P or not D
+    return QPainter::RasterOp_SourceOrNotDestination;
+  case pmMaskPenNot: // P and not D
+    return QPainter::RasterOp_SourceAndNotDestination;
+  case pmMergeNotPen: // not P or D
+    return QPainter::RasterOp_NotSourceOrDestination;
+  case pmMaskNotPen: // not P and D
+    return QPainter::RasterOp_NotSourceAndDestination;
+  default: // pmCopy
     return QPainter::CompositionMode_SourceOver;
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EnumInfo.h"
 #include "report/PenMode.h"
 
 #include <QBrush>
@@ -15,8 +16,12 @@ class TPublishedClass;
 QColor ColorFromValue(qint32 value);
 qint32 ValueFromColor(const QColor& color);
 
-enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-enum TBrushStyle {
+enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+template <> struct TEnumInfo<TPenStyle> {
+  static constexpr std::array Names{"psSolid",      "psDash",  "psDot",        "psDashDot",
+                                    "psDashDotDot", "psClear", "psInsideFrame"};
+};
+enum class TBrushStyle {
   bsSolid,
   bsClear,
   bsHorizontal,
@@ -25,6 +30,10 @@ enum TBrushStyle {
   bsBDiagonal,
   bsCross,
   bsDiagCross
+};
+template <> struct TEnumInfo<TBrushStyle> {
+  static constexpr std::array Names{"bsSolid",     "bsClear",     "bsHorizontal", "bsVertical",
+                                    "bsFDiagonal", "bsBDiagonal", "bsCross",      "bsDiagCross"};
 };
 
 // Outline attributes of a figure; width in pixels at 100 % zoom. OnChange
@@ -52,8 +61,8 @@ public:
 private:
   void Changed();
   qint32 FColor = 0;
-  TPenMode FMode = pmCopy;
-  TPenStyle FStyle = psSolid;
+  TPenMode FMode = TPenMode::pmCopy;
+  TPenStyle FStyle = TPenStyle::psSolid;
   int FWidth = 1;
 };
 
@@ -75,9 +84,9 @@ public:
 private:
   void Changed();
   qint32 FColor = 0xFFFFFF;
-  TBrushStyle FStyle = bsSolid;
+  TBrushStyle FStyle = TBrushStyle::bsSolid;
 };
 
-// The composition mode that gives a pen mode's effect on screen (modes
-// without a counterpart draw as pmCopy).
+// The composition mode that gives a pen mode's effect on screen; each of the
+// sixteen has one.
 QPainter::CompositionMode CompositionFor(TPenMode mode);

@@ -35,3 +35,9 @@ QString FromCp1252(const QByteArray& bytes) {
   }
   return out;
 }
+
+bool FitsCp1252(const QString& text) {
+  for (char32_t c : text.toUcs4())
+    if (Encode(c) == '?' && c != U'?') return false;
+  return true;
+}

@@ -65,7 +65,7 @@ void TWriter::Write(const void* data, qint64 count) {
 }
 
 void TWriter::WriteValue(TValueType value) {
-  const uint8_t b = value;
+  const uint8_t b = Ord(value);
   Write(&b, 1);
 }
 
@@ -93,7 +93,17 @@ void TWriter::WriteFloat(double value) {
   Write(b.data(), 10);
 }
 
+void TWriter::WriteUTF8String(const QString& value) {
+  const QByteArray bytes = value.toUtf8();
+  WriteValue(vaUTF8String);
+  const uint32_t n = uint32_t(bytes.size());
+  const uint8_t b[4] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+  Write(b, 4);
+  Write(bytes.constData(), bytes.size());
+}
+
 void TWriter::WriteString(const QString& value) {
+  if (!FitsCp1252(value)) return WriteUTF8String(value);
   const QByteArray bytes = ToCp1252(value);
   if (bytes.size() < 256) {
     WriteValue(vaString);
@@ -126,6 +136,7 @@ void TWriter::WriteBoolean(bool value) {
 }
 
 void TWriter::WriteChar(QChar value) {
+  if (!FitsCp1252(QString(value))) return WriteUTF8String(QString(value));
   const QByteArray b = ToCp1252(QString(value));
   WriteValue(vaString);
   const uint8_t n = 1;
@@ -420,10 +431,21 @@ QString TReader::ReadString() {
     if (n < 0) InvalidValue();
     break;
   }
+  case vaUTF8String:
+    return QString::fromUtf8(ReadBytes(ReadLength()));
   default:
     InvalidValue();
   }
   return FromCp1252(ReadBytes(n));
+}
+
+qint64 TReader::ReadLength() {
+  uint8_t b[4];
+  Read(b, 4);
+  const qint32 n = qint32(uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
+                          (uint32_t(b[3]) << 24));
+  if (n < 0) InvalidValue();
+  return n;
 }
 
 QString TReader::ReadIdent() {
@@ -453,6 +475,11 @@ bool TReader::ReadBoolean() {
 }
 
 QChar TReader::ReadChar() {
+  if (NextValue() == vaUTF8String) {
+    const QString c = ReadString();
+    if (c.size() != 1) InvalidValue();
+    return c.at(0);
+  }
   if (ReadValue() != vaString) InvalidValue();
   uint8_t len;
   Read(&len, 1);
@@ -524,6 +551,7 @@ void TReader::SkipValue() {
     break;
   case vaString:
   case vaLString:
+  case vaUTF8String:
     ReadString();
     break;
   case vaIdent:
@@ -593,7 +621,7 @@ void TReader::FinishLoading() {
 QObject* TReader::ReadComponent(QObject* parent) {
   Enter();
   int flags = 0;
-  const uint8_t first = NextValue();
+  const uint8_t first = Ord(NextValue()); // a flags byte or the class name's tag
   if (first >= 0xF0) {
     ReadValue();
     flags = first & 0x0F;

@@ -16,7 +16,7 @@
 
 class QIODevice;
 
-enum TValueType : uint8_t {
+enum class TValueType : uint8_t {
   vaNull = 0, // end of a list
   vaList = 1,
   vaInt8 = 2,
@@ -32,10 +32,14 @@ enum TValueType : uint8_t {
   vaLString = 12,
   vaNil = 13,
   vaCollection = 14,
+  // Text that Windows-1252 cannot hold: a 32-bit length, then UTF-8 bytes.
+  // Never written for text that fits, so such files keep their bytes.
+  vaUTF8String = 20,
 };
 
 class TFiler {
 public:
+  using enum TValueType; // the value tags, unqualified in the writer and reader
   static constexpr int BufferSize = 1000;
 
   explicit TFiler(QIODevice* stream);
@@ -71,6 +75,8 @@ public:
   void WriteInteger(qint32 value); // smallest form
   void WriteFloat(double value);   // always 80-bit extended
   void WriteString(const QString& value);
+  // Text as UTF-8 (tag 20); WriteString uses it for text Windows-1252 cannot hold.
+  void WriteUTF8String(const QString& value);
   void WriteIdent(const QString& ident); // False/True/nil become their tags
   void WriteBoolean(bool value);
   void WriteChar(QChar value);
@@ -117,6 +123,8 @@ public:
   qint32 ReadInteger();
   double ReadFloat();
   QString ReadString();
+  // A 32-bit little-endian length, never negative.
+  qint64 ReadLength();
   QString ReadIdent();
   bool ReadBoolean();
   QChar ReadChar();

@@ -42,6 +42,7 @@ QString DumpProperties(TReader& reader, int indent) {
 } // namespace
 
 QString DumpValue(TReader& reader) {
+  using enum TValueType;
   switch (reader.NextValue()) {
   case vaInt8:
   case vaInt16:
@@ -51,6 +52,7 @@ QString DumpValue(TReader& reader) {
     return QString::number(reader.ReadFloat(), 'g', QLocale::FloatingPointShortest);
   case vaString:
   case vaLString:
+  case vaUTF8String:
     return Quoted(reader.ReadString());
   case vaIdent:
   case vaFalse:
@@ -101,7 +103,7 @@ QString DumpValue(TReader& reader) {
 
 QString DumpObjectRecord(TReader& reader, int indent) {
   QString prefix;
-  const uint8_t first = reader.NextValue();
+  const uint8_t first = Ord(reader.NextValue()); // a flags byte or the class name's tag
   if (first >= 0xF0) {
     reader.ReadValue();
     prefix = QStringLiteral(" (flags %1").arg(first & 0x0F);

@@ -114,6 +114,7 @@ QString PaperDescription(const QString& code) {
 }
 
 std::optional<TLabelShapeType> ShapeFromCode(const QString& code) {
+  using enum TLabelShapeType;
   if (code == QLatin1String("RR")) return lsRoundRect;
   if (code == QLatin1String("SR")) return lsRectangle;
   if (code == QLatin1String("EL")) return lsEllipse;

@@ -5,7 +5,7 @@
 #include <optional>
 
 // Outline of a label.
-enum TLabelShapeType { lsRectangle = 0, lsRoundRect = 1, lsEllipse = 2 };
+enum class TLabelShapeType { lsRectangle = 0, lsRoundRect = 1, lsEllipse = 2 };
 
 // The sheet layout record: what the template catalogue, label files and print
 // preparation exchange. Lengths in inches.

@@ -18,6 +18,12 @@
 //     return C;
 //   }
 //
+// An enumeration is stored by the names of its values, which come from the
+// TEnumInfo of the getter's enumeration type (platform/EnumInfo.h), so each
+// type has its own names and two types may share one:
+//
+//   .Enum("Shape", &TGLabelShapes::Shape, &TGLabelShapes::SetShape)
+//
 // A derived class passes its ancestor's descriptor; its list is the
 // ancestor's list followed by its own entries, and an entry whose name the
 // ancestor already has replaces it in place (a redeclared property keeps the
@@ -28,6 +34,7 @@
 // derived from QObject the pointer is always the QObject*; for any other
 // (embedded) type it is the pointer to that exact type.
 
+#include "platform/EnumInfo.h"
 #include "platform/Errors.h"
 
 #include <QObject>
@@ -205,6 +212,17 @@ template <class E> void* Erase(E* e) {
     return static_cast<void*>(e);
 }
 template <class T, class G> using Value = std::decay_t<std::invoke_result_t<G, T&>>;
+
+template <class V> constexpr bool IsFlags = false;
+template <class E> constexpr bool IsFlags<QFlags<E>> = true;
+
+// The value names of a named enumeration, by ordinal (flags: by bit).
+template <NamedEnum E> QStringList NamesOf() {
+  QStringList names;
+  for (const char* n : TEnumInfo<E>::Names)
+    names << QString::fromLatin1(n);
+  return names;
+}
 } // namespace published_detail
 
 template <class T> class TClassBuilder {
@@ -250,14 +268,27 @@ public:
   template <class G, class S> TClassBuilder& Boolean(const QString& name, G get, S set) {
     return Enum(name, {"False", "True"}, get, set);
   }
-  // Enumeration: names[i] is the name of ordinal i.
+  // Enumeration of the getter's type: the value names are its TEnumInfo.
+  template <class G, class S> TClassBuilder& Enum(const QString& name, G get, S set) {
+    using V = published_detail::Value<T, G>;
+    static_assert(NamedEnum<V>, "the getter's enumeration has no TEnumInfo");
+    return Enum(name, published_detail::NamesOf<V>(), get, set);
+  }
+  // Enumeration of a plain ordinal type: names[i] is the name of ordinal i.
   template <class G, class S>
   TClassBuilder& Enum(const QString& name, const QStringList& names, G get, S set) {
     Ordinal(name, TPropKind::pkEnum, get, set);
     Last().ValueNames = names;
     return *this;
   }
-  // Set: bit i of the value is member names[i].
+  // Set of the getter's flag type (QFlags<E>): member i is flag bit i, named
+  // by E's TEnumInfo.
+  template <class G, class S> TClassBuilder& Set(const QString& name, G get, S set) {
+    using V = published_detail::Value<T, G>;
+    static_assert(published_detail::IsFlags<V>, "the getter does not return QFlags");
+    return Set(name, published_detail::NamesOf<typename V::enum_type>(), get, set);
+  }
+  // Set as a plain integer: bit i of the value is member names[i].
   template <class G, class S>
   TClassBuilder& Set(const QString& name, const QStringList& members, G get, S set) {
     Ordinal(name, TPropKind::pkSet, get, set);
@@ -438,6 +469,8 @@ private:
       const V v = std::invoke(get, *Cast(i));
       if constexpr (std::is_same_v<V, QChar>)
         return v.unicode();
+      else if constexpr (published_detail::IsFlags<V>)
+        return qint64(v.toInt());
       else
         return qint64(v);
     };
@@ -445,6 +478,8 @@ private:
       p.SetOrd = [set](void* i, qint64 v) {
         if constexpr (std::is_same_v<V, QChar>)
           std::invoke(set, *Cast(i), QChar(char16_t(v)));
+        else if constexpr (published_detail::IsFlags<V>)
+          std::invoke(set, *Cast(i), V::fromInt(typename V::Int(v)));
         else
           std::invoke(set, *Cast(i), V(v));
       };

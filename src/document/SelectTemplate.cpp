@@ -1,6 +1,8 @@
 #include "document/SelectTemplate.h"
 
 #include "platform/Dialogs.h"
+#include "platform/EnumInfo.h"
+#include "platform/Help.h"
 #include "platform/ProgramFolder.h"
 
 #include <QButtonGroup>
@@ -31,7 +33,8 @@ const char* const ProductKeywords[] = {"ADDRESS", "CARD", "DISK", "FILE", "INDEX
 const char* const PrinterTypes[] = {"Laserjet", "Inkjet/Deskjet", "All"};
 const char* const PrinterKeywords[] = {"LJ", "IJ", ""};
 const char* const Regions[] = {"United States", "European", "All"};
-enum { rgUnitedStates = 0, rgEuropean = 1, rgAll = 2 };
+// By the region buttons' ids.
+enum class TRegion { rgUnitedStates = 0, rgEuropean = 1, rgAll = 2 };
 
 QButtonGroup* RadioGroup(QWidget* owner, QGroupBox* box, const char* const* captions, int count,
                          int columns) {
@@ -139,7 +142,9 @@ TSelectTemplate::TSelectTemplate(QWidget* parent) : QDialog(parent) {
   QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
   ok->setDefault(true);
   buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+  ConnectHelpButton(buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole),
+                    HelpTopic::SelectTemplate);
+  buttons->addButton(CreateMouseHelpButton(), QDialogButtonBox::HelpRole);
   connect(ok, &QPushButton::clicked, this, &TSelectTemplate::OkClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -204,11 +209,11 @@ void TSelectTemplate::FormActivate() {
                                                              : 2)
         ->setChecked(true);
     const QString paper = CurrentPaperSize.toUpper();
-    rRegion
-        ->button(IsEuropean(paper)                      ? rgEuropean
-                 : paper.contains(QLatin1String("LTR")) ? rgUnitedStates
-                                                        : rgAll)
-        ->setChecked(true);
+    using enum TRegion;
+    const TRegion region = IsEuropean(paper)                      ? rgEuropean
+                           : paper.contains(QLatin1String("LTR")) ? rgUnitedStates
+                                                                  : rgAll;
+    rRegion->button(Ord(region))->setChecked(true);
   }
   FirstActivation = false;
   FilterTemplates();
@@ -221,7 +226,8 @@ void TSelectTemplate::FormActivate() {
 void TSelectTemplate::FilterTemplates() {
   const QLatin1String product(ProductKeywords[qMax(0, rProductType->checkedId())]);
   const QLatin1String printer(PrinterKeywords[qMax(0, rPrintertype->checkedId())]);
-  const int region = rRegion->checkedId();
+  const auto region = TRegion(rRegion->checkedId());
+  using enum TRegion;
   TemplateListBox->blockSignals(true);
   TemplateListBox->clear();
   for (int i = 0; i < CatalogueSlots; ++i) {

@@ -1,6 +1,7 @@
 #include "document/UserEditLabelLayout.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Help.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -38,9 +39,13 @@ const TPaperChoice PaperChoices[] = {
 
 const char* const ShapeCodes[] = {"RR", "SR", "EL"};
 
+// Typed values keep their digits (3/16 inch is 0.1875; 1/64 inch 0.015625),
+// whatever the fields show when filled.
+constexpr int TypedDecimals = 6;
+
 QLineEdit* NumberField(QWidget* parent) {
   auto* field = new QLineEdit(parent);
-  auto* validator = new QDoubleValidator(0, 9999, 3, field);
+  auto* validator = new QDoubleValidator(0, 9999, TypedDecimals, field);
   validator->setNotation(QDoubleValidator::StandardNotation);
   validator->setLocale(QLocale::c());
   field->setValidator(validator);
@@ -125,7 +130,9 @@ TUserEditLabelLayout::TUserEditLabelLayout(QWidget* parent) : QDialog(parent) {
   QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
   ok->setDefault(true);
   buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+  ConnectHelpButton(buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole),
+                    HelpTopic::UserDefinedLayout);
+  buttons->addButton(CreateMouseHelpButton(), QDialogButtonBox::HelpRole);
   connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -18,11 +18,9 @@ const TPublishedClass& TGFont::StaticClass() {
           .Integer("Height", &F::Height,
                    [](F& f, int v) { f.Height = qBound(-F::MaxHeight, v, F::MaxHeight); })
           .Text("Name", &F::Name, [](F& f, const QString& v) { f.Name = v; })
-          .Enum("Pitch", {"fpDefault", "fpVariable", "fpFixed"}, &F::Pitch,
-                [](F& f, TFontPitch v) { f.Pitch = v; })
-          .Default(fpDefault)
-          .Set("Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, &F::Style,
-               [](F& f, TFontStyles v) { f.Style = v & 15; })
+          .Enum("Pitch", &F::Pitch, [](F& f, TFontPitch v) { f.Pitch = v; })
+          .Default(TFontPitch::fpDefault)
+          .Set("Style", &F::Style, [](F& f, TFontStyles v) { f.Style = v & AllFontStyles; })
           .Build();
   return C;
 }
@@ -53,11 +51,11 @@ int TGFont::PixelSizeAt(float zoom) const {
 QFont TGFont::QtFont(int pixelSize) const {
   QFont f(Name);
   f.setPixelSize(qMax(1, pixelSize));
-  f.setBold(Style & fsBold);
-  f.setItalic(Style & fsItalic);
-  f.setUnderline(Style & fsUnderline);
-  f.setStrikeOut(Style & fsStrikeOut);
-  if (Pitch == fpFixed) f.setFixedPitch(true);
+  f.setBold(Style.testFlag(TFontStyle::fsBold));
+  f.setItalic(Style.testFlag(TFontStyle::fsItalic));
+  f.setUnderline(Style.testFlag(TFontStyle::fsUnderline));
+  f.setStrikeOut(Style.testFlag(TFontStyle::fsStrikeOut));
+  if (Pitch == TFontPitch::fpFixed) f.setFixedPitch(true);
   // The labels' measures and output know no kerning (as the system's text
   // output does not).
   f.setKerning(false);
@@ -76,10 +74,10 @@ void TGFont::AssignQFont(const QFont& font) {
     SetSize(font.pointSize());
   else if (font.pixelSize() > 0)
     Height = -font.pixelSize();
-  TFontStyles s = 0;
-  if (font.bold()) s |= fsBold;
-  if (font.italic()) s |= fsItalic;
-  if (font.underline()) s |= fsUnderline;
-  if (font.strikeOut()) s |= fsStrikeOut;
+  TFontStyles s;
+  s.setFlag(TFontStyle::fsBold, font.bold());
+  s.setFlag(TFontStyle::fsItalic, font.italic());
+  s.setFlag(TFontStyle::fsUnderline, font.underline());
+  s.setFlag(TFontStyle::fsStrikeOut, font.strikeOut());
   Style = s;
 }

@@ -8,7 +8,10 @@
 
 class TPublishedClass;
 
-enum TFontPitch : int { fpDefault, fpVariable, fpFixed };
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+template <> struct TEnumInfo<TFontPitch> {
+  static constexpr std::array Names{"fpDefault", "fpVariable", "fpFixed"};
+};
 
 // The font of a text object as a label file stores it: the height in pixels
 // at the screen's pixels per inch (negative: character height without the
@@ -23,8 +26,8 @@ public:
   static constexpr int MaxHeight = 10000; // pixels; more than any label holds
   int Height = -13;                       // 10 points at 96 pixels per inch
   QString Name = QStringLiteral("Arial");
-  TFontPitch Pitch = fpDefault;
-  TFontStyles Style = 0;
+  TFontPitch Pitch = TFontPitch::fpDefault;
+  TFontStyles Style;
 
   bool operator==(const TGFont&) const = default;
 

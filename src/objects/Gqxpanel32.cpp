@@ -25,8 +25,9 @@ void TGTagoraPanel32::RegisterObjectClasses() {
 void TGTagoraPanel32::SetPanelState(TLPanelState state) {
   if (state == FPanelState) return;
   FPanelState = state;
-  SetPointing(state == psPointing);
-  SetScreenCursorId(state == psPointing ? crArrow : crDrag);
+  const bool pointing = state == TLPanelState::psPointing;
+  SetPointing(pointing);
+  SetScreenCursorId(pointing ? TCursorId::crArrow : TCursorId::crDrag);
 }
 
 void TGTagoraPanel32::CreateObject(const QRect& rect) {
@@ -38,6 +39,7 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
   std::function<void()> editOnCreation;
   TGFont panelFont;
   panelFont.AssignQFont(font());
+  using enum TLPanelState;
   switch (FPanelState) {
   case psLabel: {
     auto* label = new TGPLabel(Owner());
@@ -63,6 +65,7 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
   case psEllipse:
   case psRoundRectangle: {
     auto* shape = new TGLabelShapes(Owner());
+    using enum TShapeType;
     shape->SetShape(FPanelState == psRectangle ? stRectangle
                     : FPanelState == psEllipse ? stEllipse
                                                : stRoundRect);
@@ -71,7 +74,7 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
   }
   case psLine: {
     auto* line = new TGLineShape(Owner());
-    line->SetLineStyle(stVertical);
+    line->SetLineStyle(TLineStyle::stVertical);
     object = line;
     break;
   }
@@ -81,7 +84,7 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
   if (!object->ObjectMenu()) object->BuildObjectMenu();
   AddObject(object, area);
   if (editOnCreation) {
-    SetScreenCursorId(crArrow);
+    SetScreenCursorId(TCursorId::crArrow);
     SetPanelState(psPointing);
     editOnCreation();
   }

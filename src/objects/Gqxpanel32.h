@@ -3,7 +3,7 @@
 #include "design/Gbasepnl.h"
 
 // The drawing tools of the label design panel.
-enum TLPanelState {
+enum class TLPanelState {
   psPointing = 0,
   psLabel = 1,
   psSymbolLabel = 2,
@@ -42,5 +42,5 @@ public:
   bool HasSurfaceObjects() const;
 
 private:
-  TLPanelState FPanelState = psPointing;
+  TLPanelState FPanelState = TLPanelState::psPointing;
 };

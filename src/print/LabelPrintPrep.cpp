@@ -5,6 +5,7 @@
 
 #include "objects/Gqxpanel32.h"
 #include "platform/Dialogs.h"
+#include "platform/Help.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Screen.h"
 #include "print/PreviewForm.h"
@@ -106,6 +107,8 @@ TLabelPrintPrep::TLabelPrintPrep(TReportPrinter* printer, QWidget* parent)
     b->setAutoDefault(false);
     side->addWidget(b);
   }
+  side->addWidget(CreateMouseHelpButton(this));
+  ConnectHelpButton(HelpButton, HelpTopic::LabelsPrint);
   CancelButton->setDefault(true);
   row->addLayout(side);
 

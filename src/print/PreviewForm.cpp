@@ -1,6 +1,7 @@
 #include "print/PreviewForm.h"
 
 #include "design/DesignCursors.h"
+#include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/Placement.h"
 #include "platform/ProgramFolder.h"
@@ -45,8 +46,9 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   FilePreview->SetMarginPercent(2.5);
   FilePreview->SetShadowDepth(0);
   // The magnifier over the page: clicks zoom.
-  ScrollBox->viewport()->setCursor(CursorFromId(crMagnify));
-  if (FilePreview->PageWidget()) FilePreview->PageWidget()->setCursor(CursorFromId(crMagnify));
+  ScrollBox->viewport()->setCursor(CursorFromId(TCursorId::crMagnify));
+  if (FilePreview->PageWidget())
+    FilePreview->PageWidget()->setCursor(CursorFromId(TCursorId::crMagnify));
 
   auto* row = new QHBoxLayout;
   row->setContentsMargins(6, 0, 6, 0);
@@ -68,7 +70,9 @@ TPreviewForm::TPreviewForm(QWidget* parent) : QDialog(parent) {
   HelpButton = new QPushButton(QStringLiteral("Help"), this);
   HelpButton->setAutoDefault(false);
   row->addWidget(HelpButton);
+  row->addWidget(CreateMouseHelpButton(this));
   column->addLayout(row);
+  ConnectHelpButton(HelpButton, HelpTopic::Preview);
 
   connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(ZoomInButton, &QToolButton::clicked, FilePreview, &TFilePreview::ZoomIn);
@@ -108,7 +112,8 @@ void TPreviewForm::FormActivate() {
     FilePreview->SetZoomFactor(FilePreview->ZoomPageWidthFactor());
   else
     FilePreview->SetZoomFactor(ZoomMode);
-  if (FilePreview->PageWidget()) FilePreview->PageWidget()->setCursor(CursorFromId(crMagnify));
+  if (FilePreview->PageWidget())
+    FilePreview->PageWidget()->setCursor(CursorFromId(TCursorId::crMagnify));
   const bool several = FilePreview->Pages() >= 2;
   for (QToolButton* b : {FirstPageButton, PrevPageButton, NextPageButton, LastPageButton})
     b->setVisible(several);

@@ -1,5 +1,6 @@
 #include "print/PrintFineTune.h"
 
+#include "platform/Help.h"
 #include "platform/ProgramSettings.h"
 
 #include <QFrame>
@@ -80,16 +81,19 @@ TPrintFineTune::TPrintFineTune(QWidget* parent) : QDialog(parent) {
   HelpButton = new QPushButton(QStringLiteral("Help"), this);
   for (QPushButton* b : {OkButton, CancelButton, DefaultButton, HelpButton})
     row->addWidget(b);
+  row->addWidget(CreateMouseHelpButton(this));
   column->addLayout(row);
+  ConnectHelpButton(HelpButton, HelpTopic::PrinterFineTuning);
   connect(OkButton, &QPushButton::clicked, this, &TPrintFineTune::OkButtonClick);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(DefaultButton, &QPushButton::clicked, this, &TPrintFineTune::DefaultButtonClick);
 
   const TProgramSettings& s = Settings();
-  Values[ndTopMargin] = s.TopMarginNudge;
-  Values[ndLeftMargin] = s.LeftMarginNudge;
-  Values[ndVerticalSpacing] = s.VerticalSpacing;
-  Values[ndHorizontalSpacing] = s.HorizontalSpacing;
+  using enum TNudge;
+  Values[Ord(ndTopMargin)] = s.TopMarginNudge;
+  Values[Ord(ndLeftMargin)] = s.LeftMarginNudge;
+  Values[Ord(ndVerticalSpacing)] = s.VerticalSpacing;
+  Values[Ord(ndHorizontalSpacing)] = s.HorizontalSpacing;
   ShowValues();
 }
 
@@ -101,17 +105,17 @@ QString TPrintFineTune::NudgeCaption(int value) {
 }
 
 void TPrintFineTune::SetValue(TNudge nudge, int value) {
-  Values[nudge] = value;
+  Values[Ord(nudge)] = value;
   ShowValues();
 }
 
 void TPrintFineTune::DownClick(TNudge nudge) {
-  if (Values[nudge] < MaxNudge) ++Values[nudge];
+  if (Values[Ord(nudge)] < MaxNudge) ++Values[Ord(nudge)];
   ShowValues();
 }
 
 void TPrintFineTune::UpClick(TNudge nudge) {
-  if (Values[nudge] > -MaxNudge) --Values[nudge];
+  if (Values[Ord(nudge)] > -MaxNudge) --Values[Ord(nudge)];
   ShowValues();
 }
 
@@ -123,10 +127,11 @@ void TPrintFineTune::DefaultButtonClick() {
 
 void TPrintFineTune::OkButtonClick() {
   TProgramSettings& s = Settings();
-  s.TopMarginNudge = Values[ndTopMargin];
-  s.LeftMarginNudge = Values[ndLeftMargin];
-  s.VerticalSpacing = Values[ndVerticalSpacing];
-  s.HorizontalSpacing = Values[ndHorizontalSpacing];
+  using enum TNudge;
+  s.TopMarginNudge = Values[Ord(ndTopMargin)];
+  s.LeftMarginNudge = Values[Ord(ndLeftMargin)];
+  s.VerticalSpacing = Values[Ord(ndVerticalSpacing)];
+  s.HorizontalSpacing = Values[Ord(ndHorizontalSpacing)];
   accept();
 }
 

@@ -4,13 +4,21 @@
 // a printer places the labels (top and left margin, vertical and horizontal
 // spacing). It edits a copy of the program's current nudges.
 
+#include "platform/EnumInfo.h"
+
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 class QToolButton;
 
-enum TNudge { ndTopMargin = 0, ndLeftMargin = 1, ndVerticalSpacing = 2, ndHorizontalSpacing = 3 };
+// The four nudges, also the index of their controls.
+enum class TNudge {
+  ndTopMargin = 0,
+  ndLeftMargin = 1,
+  ndVerticalSpacing = 2,
+  ndHorizontalSpacing = 3
+};
 
 class TPrintFineTune : public QDialog {
   Q_OBJECT
@@ -22,7 +30,7 @@ public:
   // "None", "Increase by 3/32"" or "Decrease by 3/32"" (inch sign).
   static QString NudgeCaption(int value);
 
-  int Value(TNudge nudge) const { return Values[nudge]; }
+  int Value(TNudge nudge) const { return Values[Ord(nudge)]; }
   void SetValue(TNudge nudge, int value);
   // The spin buttons: down increases (up to +8), up decreases (down to -8).
   void DownClick(TNudge nudge);

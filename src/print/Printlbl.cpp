@@ -76,7 +76,7 @@ void TLabelPrinter::PrintLabels(TBaseReport& report) {
 
     const QPointF at = LabelPosition(Geometry, r, c);
     report.SetBrush(Qt::black, Qt::NoBrush);
-    report.SetPen(Qt::black, Qt::SolidLine, -1, pmCopy);
+    report.SetPen(Qt::black, Qt::SolidLine, -1, TPenMode::pmCopy);
     report.SetFont(QStringLiteral("Arial"), 8);
     if (Panel) {
       Panel->PrintAll(report, at.x(), at.y());

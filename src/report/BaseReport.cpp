@@ -184,7 +184,7 @@ void TBaseReport::SetPen(const QColor& color, Qt::PenStyle style, int width, TPe
   // Kept as asked: the device width depends on the resolution of the job.
   PenWidthAsked = width;
   PenMode = mode;
-  ApplyTools(tlPen);
+  ApplyTools(TTool::tlPen);
 }
 
 void TBaseReport::SetBrush(const QColor& color, Qt::BrushStyle style, const QImage* bitmap) {
@@ -193,7 +193,7 @@ void TBaseReport::SetBrush(const QColor& color, Qt::BrushStyle style, const QIma
   // QPainter tells brushes apart by identity: keep the one it has when equal.
   if (brush == CurBrush) return;
   CurBrush = brush;
-  ApplyTools(tlBrush);
+  ApplyTools(TTool::tlBrush);
 }
 
 void TBaseReport::SetFont(const QString& name, double sizePoints, TFontStyles styles) {
@@ -203,7 +203,7 @@ void TBaseReport::SetFont(const QString& name, double sizePoints, TFontStyles st
   FontFamily = name;
   FontPoints = sizePoints;
   FontStyleSet = styles;
-  ApplyTools(tlFont);
+  ApplyTools(TTool::tlFont);
 }
 
 void TBaseReport::SetFontColor(const QColor& color) {
@@ -214,10 +214,10 @@ namespace {
 QFont MakeFont(const QString& family, double points, TFontStyles styles) {
   QFont f(family);
   f.setPointSizeF(points);
-  f.setBold(styles & fsBold);
-  f.setItalic(styles & fsItalic);
-  f.setUnderline(styles & fsUnderline);
-  f.setStrikeOut(styles & fsStrikeOut);
+  f.setBold(styles.testFlag(TFontStyle::fsBold));
+  f.setItalic(styles.testFlag(TFontStyle::fsItalic));
+  f.setUnderline(styles.testFlag(TFontStyle::fsUnderline));
+  f.setStrikeOut(styles.testFlag(TFontStyle::fsStrikeOut));
   f.setKerning(false);
   f.setHintingPreference(QFont::PreferNoHinting);
   return f;
@@ -233,19 +233,19 @@ double TBaseReport::LineHeight() const {
   return fm.lineSpacing() / Dpi[1];
 }
 
-void TBaseReport::ApplyTools(int tools) {
+void TBaseReport::ApplyTools(TTools tools) {
   if (!Painter) return;
-  if (tools & tlBrush) Painter->setBrush(CurBrush);
-  if (tools & tlFont)
+  if (tools.testFlag(TTool::tlBrush)) Painter->setBrush(CurBrush);
+  if (tools.testFlag(TTool::tlFont))
     Painter->setFont(MakeFont(FontFamily, FontPoints * DeviceFontScale(), FontStyleSet));
-  if (!(tools & tlPen)) return;
+  if (!tools.testFlag(TTool::tlPen)) return;
   QPen pen = CurPen;
   pen.setWidth(PenWidthPixels(PenWidthAsked, Dpi[0]));
   Painter->setPen(pen);
   QPainter::CompositionMode cm = QPainter::CompositionMode_SourceOver;
   if (Painter->paintEngine() && Painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
-    if (PenMode == pmXor) cm = QPainter::RasterOp_SourceXorDestination;
-    if (PenMode == pmNotXor) cm = QPainter::RasterOp_NotSourceXorDestination;
+    if (PenMode == TPenMode::pmXor) cm = QPainter::RasterOp_SourceXorDestination;
+    if (PenMode == TPenMode::pmNotXor) cm = QPainter::RasterOp_NotSourceXorDestination;
   }
   Painter->setCompositionMode(cm);
 }
@@ -348,7 +348,7 @@ void TBaseReport::PrintXY(double x, double y, const QString& text) {
     OpenPath.addText(at, QFont(font, Painter->device()), text);
     return;
   }
-  if (BkMode == bkOpaque) {
+  if (BkMode == TBkMode::bkOpaque) {
     const QFontMetricsF fm(font, Painter->device());
     Painter->fillRect(QRectF(at.x(), at.y() - fm.ascent(), fm.horizontalAdvance(text), fm.height()),
                       BkColor);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EnumInfo.h"
 #include "report/PenMode.h"
 
 // The page canvas shared by the printer report and the report filer. Callers
@@ -23,9 +24,15 @@
 class QLabel;
 class TBaseReport;
 
-enum TBkMode { bkTransparent, bkOpaque };
-enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = int; // a combination of TFontStyle flags
+enum class TBkMode { bkTransparent, bkOpaque };
+enum class TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
+constexpr TFontStyles AllFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic,
+                                    TFontStyle::fsUnderline, TFontStyle::fsStrikeOut};
+template <> struct TEnumInfo<TFontStyle> {
+  static constexpr std::array Names{"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"};
+};
 
 using TReportEvent = std::function<void(TBaseReport&)>;
 
@@ -98,9 +105,9 @@ public:
   QRect DeviceRect(double x1, double y1, double x2, double y2) const;
 
   // Drawing tools.
-  void SetPen(const QColor& color, Qt::PenStyle style, int width, TPenMode mode = pmCopy);
+  void SetPen(const QColor& color, Qt::PenStyle style, int width, TPenMode mode = TPenMode::pmCopy);
   void SetBrush(const QColor& color, Qt::BrushStyle style, const QImage* bitmap = nullptr);
-  void SetFont(const QString& name, double sizePoints, TFontStyles styles = 0);
+  void SetFont(const QString& name, double sizePoints, TFontStyles styles = {});
   void SetFontColor(const QColor& color);
   void SetBkMode(TBkMode mode) { BkMode = mode; }
   void SetBkColor(const QColor& color) { BkColor = color; }
@@ -180,8 +187,10 @@ protected:
   void SetDeviceFacts(int xdpi, int ydpi, double offsetLeft, double offsetTop);
   // Scales point sizes of the painter's device to this report's resolution.
   double DeviceFontScale() const;
-  enum TTools { tlPen = 1, tlBrush = 2, tlFont = 4, tlAll = 7 };
-  void ApplyTools(int tools = tlAll);
+  enum class TTool { tlPen = 1, tlBrush = 2, tlFont = 4 };
+  Q_DECLARE_FLAGS(TTools, TTool)
+  static constexpr TTools AllTools{TTool::tlPen, TTool::tlBrush, TTool::tlFont};
+  void ApplyTools(TTools tools = AllTools);
 
   QPageSize Paper;
   QPageLayout::Orientation PageOrientation = QPageLayout::Portrait;
@@ -201,13 +210,13 @@ private:
   double Offset[2] = {0, 0};
   QPen CurPen;
   int PenWidthAsked = 1; // device pixels, or -hundredths of an inch
-  TPenMode PenMode = pmCopy;
+  TPenMode PenMode = TPenMode::pmCopy;
   QBrush CurBrush;
   QString FontFamily = QStringLiteral("Arial");
   double FontPoints = 10;
-  TFontStyles FontStyleSet = 0;
+  TFontStyles FontStyleSet;
   QColor CurFontColor = Qt::black;
-  TBkMode BkMode = bkOpaque;
+  TBkMode BkMode = TBkMode::bkOpaque;
   QColor BkColor = Qt::white;
   QPoint PenPos;
   bool InPath = false;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/EnumInfo.h"
+
 // How a pen combines with what is already drawn (the sixteen binary raster
 // operations, in their stream order).
-enum TPenMode {
+enum class TPenMode {
   pmBlack,
   pmWhite,
   pmNop,
@@ -19,4 +21,10 @@ enum TPenMode {
   pmNotMask,
   pmXor,
   pmNotXor
+};
+template <> struct TEnumInfo<TPenMode> {
+  static constexpr std::array Names{
+      "pmBlack",       "pmWhite",      "pmNop",         "pmNot",        "pmCopy",  "pmNotCopy",
+      "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge",
+      "pmMask",        "pmNotMask",    "pmXor",         "pmNotXor"};
 };

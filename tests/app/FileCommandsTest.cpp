@@ -3,16 +3,21 @@
 #include "design/GHandle.h"
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
+#include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/text/Gpclabel.h"
+#include "objects/text/Gplabel.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
 
+#include "common/TestFiles.h"
 #include "common/TestSeams.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -20,15 +25,9 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class FileCommandsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetScreenPixelsPerInch(96);
     W = std::make_unique<TQXMainScreen>();
     W->FormActivate();
   }
@@ -117,7 +116,7 @@ TEST_F(FileCommandsTest, OpenReadsTheLayoutAndRefusesOtherExtensions) {
   EXPECT_EQ(W->FileName, File("ship.qx"));
   EXPECT_EQ(W->LabelLayout.LayoutName, "Avery 5163 Shipping");
   EXPECT_EQ(W->LabelPanel->size(), QSize(384, 192));
-  EXPECT_EQ(W->LabelPanel->Shape(), lsRectangle);
+  EXPECT_EQ(W->LabelPanel->Shape(), TLabelShapeType::lsRectangle);
   EXPECT_EQ(W->mnuChangeLabelLayout->title(), "Change Label Layout    (Avery 5163 Shipping)");
 }
 
@@ -192,6 +191,59 @@ TEST_F(FileCommandsTest, CancelReopensTheSavedFile) {
   EXPECT_EQ(Bounds(), QList<QRect>({QRect(10, 20, 60, 30)}));
   EXPECT_FALSE(W->ChangesMade);
   EXPECT_EQ(W->FileName, File("a.qx"));
+}
+
+// Zooming is no change to the design: after every step up to 150 %, down to
+// 50 % and back, the label is as large as before and a save writes the same
+// bytes as a save that never zoomed.
+TEST_F(FileCommandsTest, ZoomRoundTripSavesTheSameBytes) {
+  AddShape(QRect(7, 9, 61, 33));
+  AddShape(QRect(131, 5, 47, 71))->SetShape(TShapeType::stEllipse);
+  auto* line = new TGLineShape(W.get());
+  W->LabelPanel->AddObject(line, QRect(13, 50, 99, 27));
+  line->SetLineStyle(TLineStyle::stAngleSlopingUp);
+  auto* text = new TGPLabel(W.get());
+  W->LabelPanel->AddObject(text, QRect(190, 3, 40, 80));
+  text->SetCaption(QStringLiteral("Turned text"));
+  text->SetAngle(90);
+  auto* counter = new TGCounterLabel(W.get());
+  W->LabelPanel->AddObject(counter, QRect(20, 70, 90, 20));
+  counter->SetTextBefore(QStringLiteral("No. "));
+  QCoreApplication::processEvents();
+  const QSize panel = W->LabelPanel->size();
+  ASSERT_TRUE(W->SaveLabelFile(File("before.qx")));
+  const QByteArray before = ReadAll(File("before.qx"));
+
+  for (int i = 0; i < 6; ++i) {
+    W->ZoomSpinnerUpClick();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(W->SaveLabelFile(File("zoomed.qx")));
+    EXPECT_EQ(ReadAll(File("zoomed.qx")).toHex(' '), before.toHex(' '))
+        << "saved at " << W->LabelPanel->Scale();
+  }
+  for (int i = 0; i < 12; ++i) {
+    W->ZoomSpinnerDownClick();
+    QCoreApplication::processEvents();
+  }
+  for (int i = 0; i < 5; ++i) {
+    W->ZoomSpinnerUpClick();
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(W->ZoomCaption->text(), "100%");
+  EXPECT_EQ(W->LabelPanel->size(), panel);
+  ASSERT_TRUE(W->SaveLabelFile(File("after.qx")));
+  EXPECT_EQ(ReadAll(File("after.qx")).toHex(' '), before.toHex(' '));
+}
+
+// A move at 150 % keeps the size the object has at 100 %.
+TEST_F(FileCommandsTest, MoveWhileZoomedKeepsTheUnzoomedSize) {
+  TGLabelShapes* s = AddShape(QRect(10, 10, 61, 33));
+  for (int i = 0; i < 5; ++i)
+    W->ZoomSpinnerUpClick();
+  s->SetLeft(s->Left() + 15);
+  for (int i = 0; i < 5; ++i)
+    W->ZoomSpinnerDownClick();
+  EXPECT_EQ(s->BoundsRect(), QRect(20, 10, 61, 33));
 }
 
 TEST_F(FileCommandsTest, MainPanelOwnsTheClipboardAndCopiesThroughTheFiler) {

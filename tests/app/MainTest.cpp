@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 
+#include "common/TestFiles.h"
 #include "common/TestSeams.h"
 
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -38,8 +40,7 @@
 namespace {
 
 void Touch(const QString& path) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  WriteAll(path, {});
 }
 
 class MainScreenTest : public ::testing::Test {
@@ -60,7 +61,7 @@ TEST_F(MainScreenTest, StartsWithTheDefaultLayoutAndAClean254By96Panel) {
   EXPECT_EQ(w->windowTitle(), "Tagora");
   EXPECT_EQ(w->LabelPanel->width(), 254);
   EXPECT_EQ(w->LabelPanel->height(), 96);
-  EXPECT_EQ(w->LabelPanel->Shape(), lsRoundRect);
+  EXPECT_EQ(w->LabelPanel->Shape(), TLabelShapeType::lsRoundRect);
   EXPECT_FALSE(w->ChangesMade);
   EXPECT_FALSE(w->SaveButton->isVisible());
   EXPECT_FALSE(w->CancelButton->isVisible());
@@ -91,30 +92,70 @@ TEST_F(MainScreenTest, ChangesShowSaveAndCancelWithTheRightCaption) {
   EXPECT_FALSE(w->CancelButton->isVisible());
 }
 
-TEST_F(MainScreenTest, ChangesWhileInitializingOrZoomingAreNotReported) {
+TEST_F(MainScreenTest, ChangesWhileInitializingAreNotReported) {
   auto w = Create(false);
   w->LabelPanel->DoLabelChanged(); // before activation: no handler yet
   w->FormActivate();
   EXPECT_FALSE(w->ChangesMade);
-  for (int i = 0; i < 7; ++i)
-    w->ZoomSpinnerUpClick();
-  EXPECT_FALSE(w->ChangesMade);
 }
 
-TEST_F(MainScreenTest, ZoomStepsStopAt150And50) {
+TEST_F(MainScreenTest, ZoomStepsStopAt150And50WithoutMarkingChangesAndClearTheSelection) {
   auto w = Create();
+  auto* s = new TGLabelShapes(w.get());
+  s->BuildObjectMenu();
+  w->LabelPanel->AddObject(s, QRect(10, 10, 40, 20));
+  w->SetChangesMade(false);
+  w->LabelPanel->Handle()->AddToSelection(s);
+
   QStringList captions;
   for (int i = 0; i < 6; ++i) {
     w->ZoomSpinnerUpClick();
     captions << w->ZoomCaption->text();
   }
   EXPECT_EQ(captions.join(' '), "110% 120% 130% 140% 150% 150%");
+  EXPECT_EQ(w->LabelPanel->Handle()->SelectedCount(), 0);
   captions.clear();
   for (int i = 0; i < 12; ++i) {
     w->ZoomSpinnerDownClick();
     captions << w->ZoomCaption->text();
   }
   EXPECT_EQ(captions.join(' '), "140% 130% 120% 110% 100% 90% 80% 70% 60% 50% 50% 50%");
+  EXPECT_FALSE(w->ChangesMade);
+
+  w->LabelPanel->Handle()->AddToSelection(s);
+  w->LabelPanel->AlignLeftClick();
+  EXPECT_TRUE(w->ChangesMade) << "editing marks the document";
+}
+
+// Keys go where Qt delivers them (the focused selection handle); the window
+// sees each first.
+TEST_F(MainScreenTest, KeysReachTheSelectionThroughTheWindowsKeyPreview) {
+  auto w = Create();
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  auto* s = new TGLabelShapes(w.get());
+  s->BuildObjectMenu();
+  w->LabelPanel->AddObject(s, QRect(20, 20, 30, 20));
+  w->SetChangesMade(false);
+  w->LabelPanel->Handle()->AddToSelection(s);
+  ASSERT_EQ(QApplication::focusWidget(), w->LabelPanel->Handle());
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(s->geometry(), QRect(22, 21, 30, 20));
+  EXPECT_TRUE(w->ChangesMade);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(w->ZoomCaption->text(), "110%");
+
+  w->LabelPanel->Handle()->AddToSelection(s);
+  const QPointer<TGLabelShapes> deleted(s);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(deleted.isNull());
+  EXPECT_TRUE(w->LabelPanel->LabelObjects().isEmpty());
 }
 
 TEST_F(MainScreenTest, LabelSizeRoundsHalfToEvenAndSkipsAnUnchangedLayout) {
@@ -125,9 +166,10 @@ TEST_F(MainScreenTest, LabelSizeRoundsHalfToEvenAndSkipsAnUnchangedLayout) {
     int H, W;
     TLabelShapeType Expected;
   } cases[] = {
-      {"SR", 1.0, 2.65, 96, 254, lsRectangle},         // 254.4 -> 254
-      {"EL", 0.5 / 96 * 5, 2.5 / 96, 2, 2, lsEllipse}, // 2.5 -> 2 (halves to even)
-      {"XX", 1.5, 3.5 / 96 * 1, 144, 4, lsEllipse},    // unknown code keeps the shape; 3.5 -> 4
+      {"SR", 1.0, 2.65, 96, 254, TLabelShapeType::lsRectangle},         // 254.4 -> 254
+      {"EL", 0.5 / 96 * 5, 2.5 / 96, 2, 2, TLabelShapeType::lsEllipse}, // 2.5 -> 2 (halves to even)
+      {"XX", 1.5, 3.5 / 96 * 1, 144, 4,
+       TLabelShapeType::lsEllipse}, // unknown code keeps the shape; 3.5 -> 4
   };
   for (const auto& c : cases) {
     w->SetLabelSizeFromInches(c.Shape, c.Height, c.Width);
@@ -138,9 +180,9 @@ TEST_F(MainScreenTest, LabelSizeRoundsHalfToEvenAndSkipsAnUnchangedLayout) {
   }
   // Same pixel size and shape code: the panel's shape is not touched.
   w->SetLabelSizeFromInches("RR", 1.0, 2.65);
-  w->LabelPanel->SetShape(lsRectangle);
+  w->LabelPanel->SetShape(TLabelShapeType::lsRectangle);
   w->SetLabelSizeFromInches("RR", 1.0, 2.65);
-  EXPECT_EQ(w->LabelPanel->Shape(), lsRectangle);
+  EXPECT_EQ(w->LabelPanel->Shape(), TLabelShapeType::lsRectangle);
 }
 
 TEST_F(MainScreenTest, LabelSizeIsMeasuredAtZoomOne) {
@@ -201,10 +243,8 @@ TEST_F(MainScreenTest, StoredPreferencesAreApplied) {
 }
 
 TEST_F(MainScreenTest, GarbledPreferencesStartWithDefaults) {
-  QFile f(PreferencesFileName());
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("[Default Font]\nSize=abc\nName\n[Misc]\nShow Hints=\n\x01\x02\xff");
-  f.close();
+  WriteAll(PreferencesFileName(),
+           "[Default Font]\nSize=abc\nName\n[Misc]\nShow Hints=\n\x01\x02\xff");
   auto w = Create();
   EXPECT_EQ(w->LabelPanel->font().pointSize(), 10);
   EXPECT_EQ(w->LabelPanel->font().family(), "Arial");
@@ -244,7 +284,6 @@ TEST_F(MainScreenTest, PrintCommandsNeedAPrinter) {
   EXPECT_EQ(Script.Informations[0],
             "No printers and/or no default printer found.\rPrint related action cannot continue.");
   SetPdfPrinterOffered(true);
-  SetPrinterSource({});
   auto withPdf = Create();
   EXPECT_TRUE(withPdf->PrinterAvailable);
   EXPECT_TRUE(withPdf->mnuPrint->isEnabled());
@@ -340,7 +379,7 @@ TEST_F(MainScreenTest, UserDefinedLayoutReplacesTheLayoutAndRemembersMillimetres
   EXPECT_EQ(w->LabelLayout.LayoutName, "USER DEFINED");
   EXPECT_FLOAT_EQ(w->LabelLayout.LabelHeight, 2.0f);
   EXPECT_EQ(w->LabelPanel->height(), 192);
-  EXPECT_EQ(w->LabelPanel->Shape(), lsRectangle);
+  EXPECT_EQ(w->LabelPanel->Shape(), TLabelShapeType::lsRectangle);
   EXPECT_TRUE(w->LabelLayout.Description.isEmpty());
   EXPECT_EQ(w->mnuChangeLabelLayout->title(), "Change Label Layout    (User Defined)");
   EXPECT_TRUE(w->ChangesMade);
@@ -409,7 +448,7 @@ TEST_F(MainScreenTest, NewFromTemplateTakesTheProductAndItsArtwork) {
   EXPECT_TRUE(Script.Questions.isEmpty()); // replaces the design without asking
   EXPECT_EQ(w->LabelLayout.LayoutName, "Avery 5931 CD/DVD");
   EXPECT_EQ(w->LabelPanel->width(), 444);
-  EXPECT_EQ(w->LabelPanel->Shape(), lsEllipse);
+  EXPECT_EQ(w->LabelPanel->Shape(), TLabelShapeType::lsEllipse);
   EXPECT_TRUE(w->ShowArt->isEnabled());
   EXPECT_TRUE(w->ShowArt->isChecked());
   EXPECT_FALSE(w->LabelPanel->Picture().isNull());
@@ -629,6 +668,8 @@ TEST_F(MainKeysTest, FileKeysOpenTheirCommands) {
   ASSERT_EQ(Script.FileRequests.size(), 2u);
   EXPECT_EQ(Script.FileRequests[0].DefaultExt, "QX"); // Save As
   EXPECT_EQ(Script.FileRequests[1].Title, "Open Label File");
+  for (int i = 0; i < 2; ++i)
+    Script.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
   TypeKey(W.get(), Qt::Key_N, Qt::ControlModifier);
   TypeKey(W.get(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(Script.DialogTitles.join('|').toStdString(), "Select Template|Labels Print");

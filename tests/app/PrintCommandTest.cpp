@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/text/Gplabel.h"
 #include "platform/Printers.h"
 #include "print/LabelPrintPrep.h"
 #include "print/Printlbl.h"
@@ -26,10 +27,6 @@ protected:
     auto* shape = new TGLabelShapes(Screen.get());
     Screen->LabelPanel->AddObject(shape, QRect(10, 10, 100, 40));
     Screen->LabelPanel->SetScale(1.2f);
-  }
-  void TearDown() override {
-    Screen.reset();
-    SetPrinterSource({});
   }
   TTempProgramFolder Folder;
   TScriptedDialogs Script;
@@ -89,6 +86,39 @@ TEST_F(PrintCommandTest, AnyFailureShowsOneMessageAndStillDeletesTheScratchFile)
             QStringList({"An error was encountered trying Print/Preview.\r (possibly Printer "
                          "Driver related)"}));
   EXPECT_TRUE(QDir(Folder.Path()).entryList({"QX*.TMP"}, QDir::Files).isEmpty());
+}
+
+// What the panel shows is what the paper shows, also for text that the
+// 8-bit code page cannot hold: the print reads the design back from the
+// scratch label file.
+TEST_F(PrintCommandTest, PrintedTextIsTheTypedTextInAnyScript) {
+  const QStringList captions = {"Plain ASCII", "Grüße € Œuvre", "Ωμέγα € Ok", "Привет мир"};
+  for (const QString& caption : captions) {
+    SCOPED_TRACE(caption.toStdString());
+    Screen->LabelPanel->ClearAll();
+    auto* text = new TGPLabel(Screen.get());
+    Screen->LabelPanel->AddObject(text, QRect(10, 10, 200, 30));
+    text->SetCaption(caption);
+    const QString pdf = Dir.filePath("text.pdf");
+    QFile::remove(pdf);
+    Script.DialogHandlers.push_back([&](QDialog& d) {
+      auto& prep = dynamic_cast<TLabelPrintPrep&>(d);
+      Script.FileAnswers.push_back(pdf);
+      Script.DialogHandlers.push_back([](QDialog& w) {
+        dynamic_cast<TLabelPrinter&>(w).RunJob();
+        return QDialog::Accepted;
+      });
+      prep.PrintButtonClick();
+      return QDialog::Rejected;
+    });
+    Screen->mnuPrintClick();
+    const std::vector<TPdfWord> words = PdfWords(pdf);
+    ASSERT_EQ(words.size() % 30, 0u);
+    QStringList first;
+    for (size_t i = 0; i < words.size() / 30; ++i)
+      first << words[i].Text;
+    EXPECT_EQ(first.join(' '), caption);
+  }
 }
 
 } // namespace

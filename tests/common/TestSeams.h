@@ -6,13 +6,29 @@
 #include <deque>
 #include <functional>
 
-// Scripted answers for every modal interaction. Unscripted questions answer
-// No, unscripted file/font/colour dialogs are cancelled, unscripted program
-// dialogs are rejected: a test never blocks on a dialog.
+// The seam every test starts with (installed by the shared test main): any
+// dialog fails the running test with its title and text, answers No and is
+// cancelled, so a test that shows a dialog it did not script fails at once
+// instead of waiting in a real modal dialog.
+class TUnscriptedDialogs : public TDialogSeam {
+public:
+  void Information(const QString& text) override;
+  bool Question(const QString& text, const QString& caption) override;
+  std::optional<QString> OpenFile(const TFileDialogOptions& options) override;
+  std::optional<QString> SaveFile(const TFileDialogOptions& options) override;
+  std::optional<QFont> ChooseFont(const QFont& initial) override;
+  std::optional<QColor> ChooseColor(const QColor& initial) override;
+  int Execute(QDialog& dialog) override;
+};
+
+// Scripted answers for every modal interaction, for the lifetime of the
+// object. Texts are recorded. Unscripted questions answer No, unscripted
+// file/font/colour dialogs are cancelled; a program dialog without a handler
+// fails the test. The seam that was installed before is restored at the end.
 class TScriptedDialogs : public TDialogSeam {
 public:
-  TScriptedDialogs() { SetDialogSeam(this); }
-  ~TScriptedDialogs() override { SetDialogSeam(nullptr); }
+  TScriptedDialogs();
+  ~TScriptedDialogs() override;
 
   QStringList Informations;     // texts shown
   QStringList Questions;        // texts asked
@@ -34,9 +50,13 @@ public:
   std::optional<QFont> ChooseFont(const QFont& initial) override;
   std::optional<QColor> ChooseColor(const QColor& initial) override;
   int Execute(QDialog& dialog) override;
+
+private:
+  TDialogSeam* Previous;
 };
 
-// A fresh, empty program folder for one test; restored on destruction.
+// A fresh, empty program folder for one test; the real one is back on
+// destruction.
 class TTempProgramFolder {
 public:
   TTempProgramFolder();
@@ -47,3 +67,10 @@ private:
   struct TImpl;
   TImpl* Impl;
 };
+
+// Puts every process-wide setting that tests change back to how a test
+// program starts: settings, printer list, program folder, tick counter,
+// screen resolution, dialog seam, popup menus, help topics, hints, screen
+// cursor, main window, the design panels' object filer. The shared test main calls it before the
+// first test and after each.
+void ResetProcessState();

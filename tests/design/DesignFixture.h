@@ -17,14 +17,13 @@ protected:
     SetTickSource([this] { return Tick; });
     Panel = new TGTagoraPanel32;
     Panel->resize(252, 96);
-    Panel->SetShape(lsRectangle);
+    Panel->SetShape(TLabelShapeType::lsRectangle);
     Panel->LabelChangedEvent = [this](QObject*) { ++Changes; };
     Panel->show();
   }
   void TearDown() override {
     delete Panel;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetTickSource(nullptr);
   }
   TGLabelShapes* AddShape(int l, int t, int w, int h) {
     auto* s = new TGLabelShapes(Panel);

@@ -52,7 +52,7 @@ TEST_F(TDesignTest, SizeNeverFallsBelowFivePixels) {
   TGLabelShapes* s = AddShape(15, 10, 40, 20);
   Handle().AddToSelection(s);
   Handle().MouseMove(Qt::NoButton, Qt::NoModifier, 45, 12);
-  ASSERT_EQ(Handle().GrabZone(), 8);
+  ASSERT_EQ(Handle().GrabZone(), TGrabZone::gzRight);
   Handle().MouseDown(Qt::LeftButton, Qt::NoModifier, 45, 12);
   EXPECT_EQ(Handle().DragBounds(-100, 12).width(), 5);
 }
@@ -86,7 +86,7 @@ TEST_F(TDesignTest, GroupMoveLeavesLockedMembersInPlace) {
     Handle().AddToSelection(s);
   // A corner of the handle: with several selected only moving exists.
   Drag({1, 1}, {11, 6});
-  EXPECT_EQ(Handle().GrabZone(), 0);
+  EXPECT_EQ(Handle().GrabZone(), TGrabZone::gzBody);
   EXPECT_EQ(a->geometry(), QRect(20, 15, 20, 20));
   EXPECT_EQ(b->geometry(), QRect(50, 10, 20, 20));
   EXPECT_EQ(c->geometry(), QRect(100, 15, 20, 20));

@@ -176,17 +176,17 @@ TEST_F(TDesignTest, ObjectsOutsideTheLabel) {
 
 TEST_F(TDesignTest, UniqueNamesAndCreation) {
   EXPECT_EQ(Panel->UniqueName("Special"), "Special1");
-  Panel->SetPanelState(psRectangle);
+  Panel->SetPanelState(TLPanelState::psRectangle);
   bool dropped = false;
   Panel->DroppedObjectEvent = [&](QObject*) { dropped = true; };
   Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 30, 40); // a click: 50 x 15
   Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 30, 40);
   EXPECT_TRUE(dropped);
-  Panel->SetPanelState(psLine);
+  Panel->SetPanelState(TLPanelState::psLine);
   Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 100, 10);
   Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, 200, 18); // 100 x 8 -> 100 x 15
   Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 200, 18);
-  Panel->SetPanelState(psSymbolLabel); // no class yet: nothing is made
+  Panel->SetPanelState(TLPanelState::psSymbolLabel); // no class yet: nothing is made
   Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 10, 60);
   Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 10, 60);
   const auto objects = Panel->LabelObjects();
@@ -196,10 +196,10 @@ TEST_F(TDesignTest, UniqueNamesAndCreation) {
   ASSERT_TRUE(rect && line);
   EXPECT_EQ(rect->objectName(), "Special1");
   EXPECT_EQ(rect->geometry(), QRect(30, 40, 50, 15));
-  EXPECT_EQ(rect->Shape(), stRectangle);
+  EXPECT_EQ(rect->Shape(), TShapeType::stRectangle);
   EXPECT_EQ(line->objectName(), "Special2");
   EXPECT_EQ(line->geometry(), QRect(100, 10, 100, 15));
-  EXPECT_EQ(line->LineStyle(), stVertical);
+  EXPECT_EQ(line->LineStyle(), TLineStyle::stVertical);
   EXPECT_EQ(Handle().SelectedCount(), 0);
   TGBasePanel::FreeObject(rect);
   EXPECT_EQ(Panel->UniqueName("Special"), "Special1");
@@ -215,10 +215,32 @@ TEST_F(TDesignTest, GridDotsAreGreenInsideTheOutline) {
   EXPECT_EQ(img.pixel(3, 2), qRgb(255, 255, 255));
   EXPECT_EQ(img.pixel(4, 4), qRgb(255, 255, 255));
   EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 0)) << "outline";
-  Panel->SetGridSize(gs8x8);
+  Panel->SetGridSize(TGridSize::gs8x8);
   const QImage img8 = Panel->Background();
   EXPECT_EQ(img8.pixel(6, 2), qRgb(255, 255, 255));
   EXPECT_EQ(img8.pixel(10, 10), qRgb(0, 0x80, 0));
+}
+
+// The outline is a 1-pixel black pen on white, without a grey fringe, and
+// reaches the middle of each edge of the panel.
+TEST_F(TDesignTest, OutlineIsPlainBlackOnWhite) {
+  using enum TLabelShapeType;
+  for (TLabelShapeType shape : {lsRectangle, lsRoundRect, lsEllipse}) {
+    SCOPED_TRACE(int(shape));
+    Panel->resize(60, 40);
+    Panel->SetShape(shape);
+    const QImage img = Panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(img.size(), QSize(60, 40));
+    int grey = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != qRgb(0, 0, 0) && img.pixel(x, y) != qRgb(255, 255, 255)) ++grey;
+    EXPECT_EQ(grey, 0);
+    for (QPoint edge : {QPoint(30, 0), QPoint(0, 20), QPoint(30, 39), QPoint(59, 20)})
+      EXPECT_EQ(img.pixel(edge), qRgb(0, 0, 0)) << edge.x() << "," << edge.y();
+    EXPECT_EQ(img.pixel(1, 20), qRgb(255, 255, 255)) << "one pixel wide";
+    EXPECT_EQ(img.pixel(0, 0), shape == lsRectangle ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+  }
 }
 
 TEST_F(TDesignTest, SelectionMarkersShowOutsideTheObject) {
@@ -266,7 +288,6 @@ TEST_F(TDesignTest, ClipboardNeedsTheFilerAndGuardsDoublePastes) {
     Panel->KeyDown(Qt::Key_V, Qt::ControlModifier);
   }
   EXPECT_EQ(filer.Pastes, 2);
-  TGBasePanel::SetObjectFiler(nullptr);
 }
 
 TEST_F(TDesignTest, DeleteKeyDeletesTheSelection) {

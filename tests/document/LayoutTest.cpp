@@ -93,9 +93,9 @@ TEST(Layout, PaperCodesAreExact) {
 }
 
 TEST(Layout, ShapeCodes) {
-  EXPECT_EQ(ShapeFromCode("RR"), lsRoundRect);
-  EXPECT_EQ(ShapeFromCode("SR"), lsRectangle);
-  EXPECT_EQ(ShapeFromCode("EL"), lsEllipse);
+  EXPECT_EQ(ShapeFromCode("RR"), TLabelShapeType::lsRoundRect);
+  EXPECT_EQ(ShapeFromCode("SR"), TLabelShapeType::lsRectangle);
+  EXPECT_EQ(ShapeFromCode("EL"), TLabelShapeType::lsEllipse);
   EXPECT_FALSE(ShapeFromCode("rr").has_value());
   EXPECT_FALSE(ShapeFromCode("").has_value());
 }

@@ -1,5 +1,7 @@
 #include "document/Published.h"
+#include "document/Filer.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,105 @@ TEST(PublishedTest, RegistryFindsByNameAndObjectAndRejectsDuplicates) {
   TClassRegistry::Unregister(TDerivedThing::StaticClass());
   TClassRegistry::Unregister(TBaseThing::StaticClass());
   EXPECT_EQ(TClassRegistry::Find("TDerivedThing"), nullptr);
+}
+
+// Two enumerations that share a value name, each with its own ordinal for
+// it, and a flag set: every property is stored by its own type's names.
+enum class TTestShape { stSquare, stRectangle };
+enum class TTestLine { stRectangle, stHorizontal };
+enum class TTestStyle { tsThin = 1, tsDashed = 2, tsBold = 4 };
+Q_DECLARE_FLAGS(TTestStyles, TTestStyle)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TTestStyles)
+
+} // namespace
+
+template <> struct TEnumInfo<TTestShape> {
+  static constexpr std::array Names{"stSquare", "stRectangle"};
+};
+template <> struct TEnumInfo<TTestLine> {
+  static constexpr std::array Names{"stRectangle", "stHorizontal"};
+};
+template <> struct TEnumInfo<TTestStyle> {
+  static constexpr std::array Names{"tsThin", "tsDashed", "tsBold"};
+};
+
+namespace {
+
+class TTwoEnums : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+  TTestShape Shape = TTestShape::stSquare;
+  TTestLine Line = TTestLine::stHorizontal;
+  TTestStyles Style;
+  static const TPublishedClass& StaticClass() {
+    using T = TTwoEnums;
+    static const TPublishedClass C =
+        TClassBuilder<T>("TTwoEnums")
+            .Enum("Shape", &T::Shape, [](T& t, TTestShape v) { t.Shape = v; })
+            .Enum("Line", &T::Line, [](T& t, TTestLine v) { t.Line = v; })
+            .Set("Style", &T::Style, [](T& t, TTestStyles v) { t.Style = v; })
+            .Build();
+    return C;
+  }
+};
+
+QByteArray N(const char* name) { // a bare name
+  return QByteArray(1, char(std::strlen(name))) + name;
+}
+
+QByteArray Record(const QByteArray& props) {
+  return "TPF0" + N("TTwoEnums") + N("E") + props + QByteArray(2, '\0');
+}
+
+// Reads one root record; the error text, empty when it read.
+QString ReadInto(const QByteArray& data, QObject* owner, TTwoEnums** read) {
+  QBuffer buffer(const_cast<QByteArray*>(&data));
+  buffer.open(QIODevice::ReadOnly);
+  TReader reader(&buffer);
+  try {
+    reader.ReadComponents(owner, owner, [&](QObject* o) { *read = qobject_cast<TTwoEnums*>(o); });
+  } catch (const EQXError& e) {
+    return e.Text();
+  }
+  return {};
+}
+
+TEST(PublishedTest, EnumerationsSharingAValueNameStreamByTheirOwnNames) {
+  TClassRegistry::Register(TTwoEnums::StaticClass());
+  TTwoEnums e;
+  e.setObjectName("E");
+  e.Shape = TTestShape::stRectangle; // ordinal 1
+  e.Line = TTestLine::stRectangle;   // ordinal 0
+  e.Style = TTestStyle::tsThin | TTestStyle::tsBold;
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    TWriter w(&buffer);
+    w.WriteRootComponent(&e);
+    w.FlushBuffer();
+  }
+  const QByteArray expected =
+      Record(N("Shape") + "\x07" + N("stRectangle") + N("Line") + "\x07" + N("stRectangle") +
+             N("Style") + "\x0b" + N("tsThin") + N("tsBold") + QByteArray(1, '\0'));
+  EXPECT_EQ(data.toHex(' '), expected.toHex(' '));
+
+  QObject owner;
+  TTwoEnums* read = nullptr;
+  EXPECT_EQ(ReadInto(data + QByteArray(1, '\0'), &owner, &read).toStdString(), "");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Shape, TTestShape::stRectangle);
+  EXPECT_EQ(read->Line, TTestLine::stRectangle);
+  EXPECT_EQ(read->Style, TTestStyle::tsThin | TTestStyle::tsBold);
+
+  // A name of the other enumeration is not a value of this one.
+  read = nullptr;
+  EXPECT_EQ(
+      ReadInto(Record(N("Shape") + "\x07" + N("stHorizontal")) + QByteArray(1, '\0'), &owner, &read)
+          .toStdString(),
+      "Error reading E.Shape: Invalid property value");
+  TClassRegistry::Unregister(TTwoEnums::StaticClass());
 }
 
 } // namespace

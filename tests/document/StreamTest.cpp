@@ -1,3 +1,5 @@
+#include "common/SampleLabel.h"
+#include "common/TestFiles.h"
 #include "document/Cp1252.h"
 #include "document/Filer.h"
 #include "document/Float80.h"
@@ -18,113 +20,17 @@ namespace {
 
 // ------------------------------------------------------------ fixtures
 
-// An embedded font as label objects have one; not a QObject.
-struct TTestFont {
-  qint32 Color = 0;
-  int Height = -13;
-  QString Name = "Arial";
-  int Pitch = 0;
-  quint32 Style = 0;
-
-  static const TPublishedClass& StaticClass() {
-    static const TPublishedClass C =
-        TClassBuilder<TTestFont>("TFont")
-            .Color("Color", &TTestFont::Color, [](TTestFont& f, qint32 v) { f.Color = v; })
-            .Integer("Height", &TTestFont::Height, [](TTestFont& f, int v) { f.Height = v; })
-            .Text("Name", &TTestFont::Name, [](TTestFont& f, const QString& v) { f.Name = v; })
-            .Enum("Pitch", {"fpDefault", "fpVariable", "fpFixed"}, &TTestFont::Pitch,
-                  [](TTestFont& f, int v) { f.Pitch = v; })
-            .Default(0)
-            .Set("Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}, &TTestFont::Style,
-                 [](TTestFont& f, quint32 v) { f.Style = v; })
-            .Build();
-    return C;
-  }
-};
-
-enum TTestAlignment { taLeftJustify, taRightJustify, taCenter };
-
-// Mimics a label object: base entries, then the class's own.
-class TTestLabel : public QObject {
-  Q_OBJECT
-public:
-  explicit TTestLabel(QObject* owner = nullptr) : QObject(owner) {}
-
-  int Tag = 0, Left = 0, Top = 0, Width = 142, Height = 33, Cursor = 0;
-  QString Hint;
-  bool Locked = false, Unselectable = false;
-  TTestAlignment Alignment = taLeftJustify;
-  qint32 ColorHighlight = 0xFFFF00;
-  double Ratio = 0;
-  QString Caption;
-  bool ParentFont = true;
-  TTestFont Font;
-  QStringList Items;
-  bool Transparent = true;
-  qint32 BackColor = 0xFFFFFF;
-  QByteArray Picture;
-  QChar Mark = 'x';
-  QObject* Buddy = nullptr;
-  TMethod OnClick;
-  QStringList Log; // loading notifications
-
-  int LeftValue() const { return Left; }
-  void SetLeft(int v) { Left = v; }
-
-  static const TPublishedClass& StaticClass() {
-    using T = TTestLabel;
-    static const TPublishedClass C =
-        TClassBuilder<T>("TTestLabel")
-            .Integer("Tag", &T::Tag, [](T& t, int v) { t.Tag = v; })
-            .Default(0)
-            .Integer("Left", &T::LeftValue, &T::SetLeft)
-            .Integer("Top", &T::Top, [](T& t, int v) { t.Top = v; })
-            .Integer("Width", &T::Width, [](T& t, int v) { t.Width = v; })
-            .Integer("Height", &T::Height, [](T& t, int v) { t.Height = v; })
-            .Cursor("Cursor", &T::Cursor, [](T& t, int v) { t.Cursor = v; })
-            .Default(0)
-            .Text("Hint", &T::Hint, [](T& t, const QString& v) { t.Hint = v; })
-            .Boolean("Locked", &T::Locked, [](T& t, bool v) { t.Locked = v; })
-            .Boolean("Unselectable", &T::Unselectable, [](T& t, bool v) { t.Unselectable = v; })
-            .Enum("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &T::Alignment,
-                  [](T& t, TTestAlignment v) { t.Alignment = v; })
-            .Default(taLeftJustify)
-            .Color("colorHighlight", &T::ColorHighlight,
-                   [](T& t, qint32 v) { t.ColorHighlight = v; })
-            .Default(0xFFFF00)
-            .Float("Ratio", &T::Ratio, [](T& t, double v) { t.Ratio = v; })
-            .Text("Caption", &T::Caption, [](T& t, const QString& v) { t.Caption = v; })
-            .Object("Font", TTestFont::StaticClass(), [](T& t) { return &t.Font; })
-            .StoredIf([](T& t) { return !t.ParentFont; })
-            .Strings("Items", &T::Items, [](T& t, const QStringList& v) { t.Items = v; })
-            .Boolean("Transparent", &T::Transparent, [](T& t, bool v) { t.Transparent = v; })
-            .Color("BackColor", &T::BackColor, [](T& t, qint32 v) { t.BackColor = v; })
-            .Data(
-                "Picture", [](T& t) { return !t.Picture.isEmpty(); },
-                [](T& t, QIODevice& d) { d.write(t.Picture); },
-                [](T& t, const QByteArray& b) { t.Picture = b; })
-            .Char("Mark", &T::Mark, [](T& t, QChar c) { t.Mark = c; })
-            .Default('x')
-            .Component("Buddy", &T::Buddy, [](T& t, QObject* o) { t.Buddy = o; })
-            .Event("OnClick", &T::OnClick, [](T& t, const TMethod& m) { t.OnClick = m; })
-            .OnLoading([](T& t) { t.Log << "loading"; })
-            .OnLoaded([](T& t) { t.Log << "loaded"; })
-            .Build();
-    return C;
-  }
-};
-
 // A derived class: a redeclared Caption keeps its place, a new entry follows.
-class TTestCounter : public TTestLabel {
+class TTestCounter : public TSampleLabel {
   Q_OBJECT
 public:
-  using TTestLabel::TTestLabel;
+  using TSampleLabel::TSampleLabel;
   int Start = 1;
   QString Prefix;
   static const TPublishedClass& StaticClass() {
     using T = TTestCounter;
     static const TPublishedClass C =
-        TClassBuilder<T>("TTestCounter", &TTestLabel::StaticClass())
+        TClassBuilder<T>("TTestCounter", &TSampleLabel::StaticClass())
             .Text(
                 "Caption", [](T& t) { return t.Prefix; },
                 [](T& t, const QString& v) { t.Prefix = v; })
@@ -156,17 +62,13 @@ protected:
   }
   void TearDown() override {
     TClassRegistry::Unregister(TTestCounter::StaticClass());
-    TClassRegistry::Unregister(TTestLabel::StaticClass());
+    TClassRegistry::Unregister(TSampleLabel::StaticClass());
     TClassRegistry::Unregister(TTestForm::StaticClass());
   }
 };
 
 QByteArray N(const char* name) { // a bare name
   return QByteArray(1, char(std::strlen(name))) + name;
-}
-
-QByteArray Hex(const char* hex) {
-  return QByteArray::fromHex(hex);
 }
 
 QByteArray Written(const std::function<void(TWriter&)>& write) {
@@ -240,8 +142,10 @@ TEST(StreamValuesTest, WritesExactBytes) {
       {"float -0.5", [](TWriter& w) { w.WriteFloat(-0.5); }, Hex("050000000000000080febf")},
       {"empty text", [](TWriter& w) { w.WriteString(""); }, Hex("0600")},
       {"text", [](TWriter& w) { w.WriteString("LJ"); }, Hex("06024c4a")},
-      {"cp1252 text", [](TWriter& w) { w.WriteString(QString::fromUtf8("€é中")); },
+      {"cp1252 text", [](TWriter& w) { w.WriteString(QString::fromUtf8("€é?")); },
        Hex("0603") + Hex("80e93f")},
+      {"text beyond cp1252", [](TWriter& w) { w.WriteString(QString::fromUtf8("€é中")); },
+       Hex("1408000000") + Hex("e282ac c3a9 e4b8ad")},
       {"255 chars", [](TWriter& w) { w.WriteString(QString(255, 'a')); },
        Hex("06ff") + QByteArray(255, 'a')},
       {"256 chars", [](TWriter& w) { w.WriteString(QString(256, 'a')); },
@@ -329,7 +233,7 @@ TEST(StreamValuesTest, Float80ReadsRoundToNearestEven) {
       {"000000000000c0ffcd3b", 0x1p-1073}, // 1.5 smallest: tie to even 2
   };
   for (const TCase& c : cases) {
-    const QByteArray b = QByteArray::fromHex(QByteArray(c.Bytes).replace(' ', ""));
+    const QByteArray b = Hex(c.Bytes);
     TFloat80Bytes f;
     std::memcpy(f.data(), b.constData(), 10);
     EXPECT_EQ(Float80ToDouble(f), c.Expected) << c.Bytes;
@@ -385,11 +289,11 @@ TEST(StreamValuesTest, ReaderAcceptsEveryFormAndRejectsWrongTags) {
 // ------------------------------------------------------------ objects
 
 TEST_F(StreamFixture, WritesOnlyStoredNonDefaultPropertiesInOrder) {
-  TTestLabel label;
+  TSampleLabel label;
   label.setObjectName("L1");
   label.Left = 10;
   label.Top = 20;
-  const QByteArray expected = QByteArray("TPF0") + N("TTestLabel") + N("L1") + N("Left") +
+  const QByteArray expected = QByteArray("TPF0") + N("TSampleLabel") + N("L1") + N("Left") +
                               Hex("020a") + N("Top") + Hex("0214") + N("Width") + Hex("038e00") +
                               N("Height") + Hex("0221") + N("Locked") + Hex("08") +
                               N("Unselectable") + Hex("08") + N("Transparent") + Hex("09") +
@@ -416,15 +320,15 @@ TEST_F(StreamFixture, WritesOnlyStoredNonDefaultPropertiesInOrder) {
 
 TEST_F(StreamFixture, RoundTripIsByteIdentical) {
   TTestForm form;
-  TTestLabel a;
+  TSampleLabel a;
   a.setObjectName("First");
   a.Tag = -70000;
   a.Left = 300;
   a.Hint = QString(300, 'h');
   a.Locked = true;
-  a.Alignment = taCenter;
+  a.Alignment = TSampleAlignment::taCenter;
   a.ColorHighlight = 0x1FFFFFFF;
-  a.Ratio = 2.65f;
+  a.Angle = 2.65f;
   a.Caption = QString::fromUtf8("Größe €");
   a.ParentFont = false;
   a.Font.Pitch = 2;
@@ -457,12 +361,12 @@ TEST_F(StreamFixture, RoundTripIsByteIdentical) {
   const TReadResult r = ReadObjects(first, &target);
   ASSERT_EQ(r.Error, "");
   ASSERT_EQ(r.Objects.size(), 2u);
-  auto* a2 = qobject_cast<TTestLabel*>(r.Objects[0]);
+  auto* a2 = qobject_cast<TSampleLabel*>(r.Objects[0]);
   auto* b2 = qobject_cast<TTestCounter*>(r.Objects[1]);
   ASSERT_TRUE(a2 && b2);
   EXPECT_EQ(a2->Caption, a.Caption);
   EXPECT_EQ(a2->Hint, a.Hint);
-  EXPECT_EQ(a2->Ratio, double(2.65f));
+  EXPECT_EQ(a2->Angle, double(2.65f));
   EXPECT_EQ(a2->Items, a.Items);
   EXPECT_EQ(a2->Picture, a.Picture);
   EXPECT_EQ(a2->Tag, -70000);
@@ -487,7 +391,7 @@ TEST_F(StreamFixture, RoundTripIsByteIdentical) {
 }
 
 TEST_F(StreamFixture, RenameHookAndPerObjectCallback) {
-  TTestLabel a, b;
+  TSampleLabel a, b;
   a.setObjectName("X");
   b.setObjectName("X");
   const QByteArray data = WriteObjects({&a, &b});
@@ -506,7 +410,7 @@ TEST_F(StreamFixture, RenameHookAndPerObjectCallback) {
 }
 
 TEST_F(StreamFixture, UnknownEventNamesGoThroughTheMethodHook) {
-  const QByteArray data = QByteArray("\x01TPF0", 5) + N("TTestLabel") + N("A") + N("OnClick") +
+  const QByteArray data = QByteArray("\x01TPF0", 5) + N("TSampleLabel") + N("A") + N("OnClick") +
                           Hex("07") + N("Elsewhere") + Hex("000000");
   QObject owner; // publishes nothing
   EXPECT_EQ(ReadObjects(data, &owner).Error, "Error reading A.OnClick: Invalid property value");
@@ -520,7 +424,7 @@ TEST_F(StreamFixture, UnknownEventNamesGoThroughTheMethodHook) {
   EXPECT_EQ(r.Error, "");
   EXPECT_EQ(asked, "Elsewhere");
   ASSERT_EQ(r.Objects.size(), 1u);
-  EXPECT_FALSE(qobject_cast<TTestLabel*>(r.Objects[0])->OnClick.Assigned());
+  EXPECT_FALSE(qobject_cast<TSampleLabel*>(r.Objects[0])->OnClick.Assigned());
 }
 
 struct TErrorCase {
@@ -530,7 +434,7 @@ struct TErrorCase {
 };
 
 TEST_F(StreamFixture, ReadErrorsStopTheReadAndKeepEarlierObjects) {
-  const QByteArray head = N("TTestLabel") + N("B");
+  const QByteArray head = N("TSampleLabel") + N("B");
   const std::vector<TErrorCase> cases = {
       {"class", N("TFoo") + N("B") + Hex("0000"), "Class TFoo not found"},
       {"wrong tag", head + N("Left") + Hex("0601") + "x",
@@ -550,10 +454,10 @@ TEST_F(StreamFixture, ReadErrorsStopTheReadAndKeepEarlierObjects) {
        "Error reading B.Colour: Property does not exist"},
       {"truncated", head + N("Hint") + Hex("0c ffffff7f") + "abc",
        "Error reading B.Hint: Stream read error"},
-      {"no name", QByteArray(N("TTestLabel")) + Hex("00") + N("Top") + Hex("03"),
-       "Error reading TTestLabel.Top: Stream read error"},
+      {"no name", QByteArray(N("TSampleLabel")) + Hex("00") + N("Top") + Hex("03"),
+       "Error reading TSampleLabel.Top: Stream read error"},
   };
-  TTestLabel first;
+  TSampleLabel first;
   first.setObjectName("A");
   const QByteArray good = WriteObjects({&first});
   for (const TErrorCase& c : cases) {
@@ -564,7 +468,7 @@ TEST_F(StreamFixture, ReadErrorsStopTheReadAndKeepEarlierObjects) {
     ASSERT_EQ(r.Objects.size(), 1u) << c.What;
     EXPECT_EQ(owner.children().size(), 1) << c.What; // the failed object is freed
     // Not left half-loaded.
-    EXPECT_EQ(qobject_cast<TTestLabel*>(r.Objects[0])->Log, (QStringList{"loading", "loaded"}))
+    EXPECT_EQ(qobject_cast<TSampleLabel*>(r.Objects[0])->Log, (QStringList{"loading", "loaded"}))
         << c.What;
   }
   QObject owner;
@@ -572,8 +476,8 @@ TEST_F(StreamFixture, ReadErrorsStopTheReadAndKeepEarlierObjects) {
 }
 
 TEST_F(StreamFixture, ReadOnlyPropertyIsRejected) {
-  static const TPublishedClass cls = TClassBuilder<TTestLabel>("TReadOnlyLabel")
-                                         .Integer("Left", &TTestLabel::Left, nullptr)
+  static const TPublishedClass cls = TClassBuilder<TSampleLabel>("TReadOnlyLabel")
+                                         .Integer("Left", &TSampleLabel::Left, nullptr)
                                          .Build();
   TClassRegistry::Register(cls);
   QObject owner;
@@ -585,11 +489,11 @@ TEST_F(StreamFixture, ReadOnlyPropertyIsRejected) {
 
 TEST_F(StreamFixture, PrefixByteIsAccepted) {
   QObject owner;
-  auto* existing = new TTestLabel(&owner);
+  auto* existing = new TSampleLabel(&owner);
   existing->setObjectName("Old");
-  const QByteArray data = Hex("01") + "TPF0" + Hex("f2 0203") + N("TTestLabel") + N("New") +
-                          Hex("0000") + "TPF0" + Hex("f1") + N("TTestLabel") + N("Old") + N("Top") +
-                          Hex("0209 00 00 00");
+  const QByteArray data = Hex("01") + "TPF0" + Hex("f2 0203") + N("TSampleLabel") + N("New") +
+                          Hex("0000") + "TPF0" + Hex("f1") + N("TSampleLabel") + N("Old") +
+                          N("Top") + Hex("0209 00 00 00");
   const TReadResult r = ReadObjects(data, &owner);
   EXPECT_EQ(r.Error, "");
   ASSERT_EQ(r.Objects.size(), 2u);
@@ -599,7 +503,7 @@ TEST_F(StreamFixture, PrefixByteIsAccepted) {
 }
 
 TEST_F(StreamFixture, TruncatedAtEveryOffsetKeepsCompletedObjects) {
-  TTestLabel a, b;
+  TSampleLabel a, b;
   a.setObjectName("A");
   a.Caption = "first";
   b.setObjectName("B");
@@ -620,7 +524,7 @@ TEST_F(StreamFixture, TruncatedAtEveryOffsetKeepsCompletedObjects) {
 
 TEST_F(StreamFixture, DeepNestingFailsInsteadOfExhaustingTheStack) {
   const QByteArray data =
-      Hex("01") + "TPF0" + N("TTestLabel") + N("D") + N("Nothing") + QByteArray(100000, '\x01');
+      Hex("01") + "TPF0" + N("TSampleLabel") + N("D") + N("Nothing") + QByteArray(100000, '\x01');
   QObject owner;
   EXPECT_EQ(ReadObjects(data, &owner).Error, "Error reading D.Nothing: Invalid stream format");
 }

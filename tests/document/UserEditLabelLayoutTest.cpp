@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,6 +92,40 @@ TEST_F(UserLayoutTest, PaperAndShapeChoicesGiveTheirCodes) {
   EXPECT_EQ(Dialog.Layout().PaperSize, "A4L");
   EXPECT_EQ(Dialog.Layout().LabelShape, "EL");
   EXPECT_FLOAT_EQ(Dialog.Layout().PageWidth, 11.69f);
+}
+
+// Typed into the shown dialog key by key and confirmed with Enter, a value
+// keeps every digit typed; millimetres become inches with three decimals.
+TEST(UserLayout, TypedValuesKeepTheirDecimals) {
+  struct TCase {
+    bool Millimetres;
+    QLineEdit* TUserEditLabelLayout::*Field;
+    const char* Typed;
+    float TWindowLayout::*Value;
+    float Inches;
+  } cases[] = {
+      {false, &TUserEditLabelLayout::TopMarginEdit, "0.1875", &TWindowLayout::TopMargin, 0.1875f},
+      {false, &TUserEditLabelLayout::LeftMarginEdit, "0.015625", &TWindowLayout::LeftMargin,
+       0.015625f},
+      {false, &TUserEditLabelLayout::LabelWidthEdit, "2.6875", &TWindowLayout::LabelWidth, 2.6875f},
+      {true, &TUserEditLabelLayout::TopMarginEdit, "4.76", &TWindowLayout::TopMargin, 0.187f},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TScriptedDialogs script;
+    TUserEditLabelLayout d;
+    d.SetUseMM(c.Millimetres);
+    d.show();
+    QLineEdit* field = d.*c.Field;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromLatin1(c.Typed));
+    EXPECT_EQ(field->text(), c.Typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.Layout().*c.Value, c.Inches);
+    EXPECT_TRUE(script.Informations.isEmpty());
+  }
 }
 
 TEST(UserLayout, UnknownCodesPresetTheFirstPaperAndTheRoundShape) {

@@ -2,7 +2,7 @@
 // and a layout, or in a read error with the completed objects kept; never a
 // crash, a hang or an unbounded allocation. A file that reads must write
 // back and read again to the same bytes.
-#include "SampleLabel.h"
+#include "common/SampleLabel.h"
 #include "document/Filer.h"
 #include "document/LabelObjectFiler.h"
 

@@ -1,7 +1,7 @@
 // libFuzzer target for the component stream reader: any input must end in
 // objects or a read error, never a crash, a hang or an unbounded allocation.
 // What reads without error must write back stably.
-#include "SampleLabel.h"
+#include "common/SampleLabel.h"
 #include "document/Filer.h"
 
 #include <QBuffer>

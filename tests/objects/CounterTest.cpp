@@ -104,7 +104,8 @@ protected:
 };
 
 TEST_F(TCounterPanelTest, CounterToolStartsAtOneThousand) {
-  Panel->SetPanelState(psCounterLabel);
+  Dialogs.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  Panel->SetPanelState(TLPanelState::psCounterLabel);
   Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 100, 10);
   Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, 200, 18); // 100 x 8 -> 100 x 15
   Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 200, 18);
@@ -115,7 +116,7 @@ TEST_F(TCounterPanelTest, CounterToolStartsAtOneThousand) {
   EXPECT_EQ(c->geometry().topLeft(), QPoint(100, 10));
   EXPECT_EQ(c->width(), 100);
   EXPECT_EQ(c->Caption(), "1000");
-  EXPECT_EQ(Panel->PanelState(), psPointing);
+  EXPECT_EQ(Panel->PanelState(), TLPanelState::psPointing);
 }
 
 TEST_F(TCounterPanelTest, SettingsDialogPresetsTakesAndRefits) {

@@ -7,6 +7,7 @@
 #include "objects/graphic/Glshapes.h"
 #include "platform/Screen.h"
 
+#include "common/TestFiles.h"
 #include "common/TestSeams.h"
 
 #include <QBuffer>
@@ -18,21 +19,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray Hex(const char* hex) {
-  return QByteArray::fromHex(QByteArray(hex).replace(' ', ""));
-}
-
-QByteArray ReadAll(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& name, const QByteArray& data) {
-  QFile f(name);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
 
 // An object whose data cannot be written: saving fails in the middle.
 class TBrokenObject : public QObject {
@@ -55,7 +41,6 @@ public:
 class LabelFilerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SetScreenPixelsPerInch(96);
     Window = std::make_unique<QWidget>();
     Panel = new TGTagoraPanel32(Window.get());
     Panel->resize(254, 96);
@@ -77,18 +62,18 @@ protected:
   }
   // A design with every object class there is, non-default values included.
   void FillDesign() {
-    TGLabelShapes* a = Shape(stRectangle, QRect(10, 5, 60, 30));
+    TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 5, 60, 30));
     a->Brush()->SetColor(0xC0C0C0); // named: clSilver
     a->Pen()->SetColor(0x123456);   // unnamed
     a->Pen()->SetWidth(3);
     a->SetHint(QString(300, QLatin1Char('h'))); // LongText
     a->SetTag(-129);
-    TGLabelShapes* b = Shape(stEllipse, QRect(80, 10, 40, 40));
+    TGLabelShapes* b = Shape(TShapeType::stEllipse, QRect(80, 10, 40, 40));
     b->SetTransparent(true);
     b->SetLocked(true);
-    Shape(stRoundRect, QRect(130, 20, 50, 25))->SetRoundPerc(40);
+    Shape(TShapeType::stRoundRect, QRect(130, 20, 50, 25))->SetRoundPerc(40);
     TGLineShape* l = Line(QRect(5, 60, 200, 12));
-    l->SetLineStyle(stAngleSlopingDown);
+    l->SetLineStyle(TLineStyle::stAngleSlopingDown);
     l->SetUnselectable(true);
   }
   QString File(const QString& name) const { return Folder.Path() + name; }
@@ -222,7 +207,7 @@ TEST_F(LabelFilerTest, FileCutAtEveryOffsetKeepsTheCompletedObjects) {
 }
 
 TEST_F(LabelFilerTest, UnregisteredClassStopsTheRead) {
-  Shape(stRectangle, QRect(10, 10, 40, 20));
+  Shape(TShapeType::stRectangle, QRect(10, 10, 40, 20));
   QBuffer buffer;
   buffer.open(QIODevice::ReadWrite);
   Filer.WriteLabelFile(Panel, buffer, DefaultLabelLayout());
@@ -275,7 +260,7 @@ TEST_F(LabelFilerTest, FailedWriteKeepsThePreviousFile) {
 }
 
 TEST_F(LabelFilerTest, SelectionAndSingleObjectFilesHoldNoLayout) {
-  TGLabelShapes* a = Shape(stRectangle, QRect(10, 10, 40, 20));
+  TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 10, 40, 20));
   TGLineShape* l = Line(QRect(60, 10, 40, 20));
   Filer.WriteSelection({}, File("sel.tmp"));
   EXPECT_FALSE(QFile::exists(File("sel.tmp"))) << "nothing selected: no file";
@@ -290,7 +275,7 @@ TEST_F(LabelFilerTest, SelectionAndSingleObjectFilesHoldNoLayout) {
 }
 
 TEST_F(LabelFilerTest, PasteMovesBy15AndCloneKeepsThePlace) {
-  TGLabelShapes* a = Shape(stEllipse, QRect(10, 20, 40, 30));
+  TGLabelShapes* a = Shape(TShapeType::stEllipse, QRect(10, 20, 40, 30));
   Filer.WriteObject(a, File("clip.tmp"));
   Filer.ReadPasted(Window.get(), Panel, File("clip.tmp"));
   EXPECT_FALSE(Filer.Pasting());
@@ -299,7 +284,7 @@ TEST_F(LabelFilerTest, PasteMovesBy15AndCloneKeepsThePlace) {
   auto* pasted = qobject_cast<TGLabelShapes*>(objects[1]);
   ASSERT_TRUE(pasted);
   EXPECT_EQ(pasted->BoundsRect(), QRect(25, 35, 40, 30));
-  EXPECT_EQ(pasted->Shape(), stEllipse);
+  EXPECT_EQ(pasted->Shape(), TShapeType::stEllipse);
 
   QObject* copy = Filer.CloneObject(a, Window.get(), Panel);
   ASSERT_TRUE(copy);
@@ -312,7 +297,7 @@ TEST_F(LabelFilerTest, PanelPastesOnceASecondAndClonesBelowTheSource) {
   quint32 tick = 5000;
   SetTickSource([&] { return tick; });
   TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
-  TGLabelShapes* a = Shape(stRectangle, QRect(10, 20, 40, 30));
+  TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 20, 40, 30));
   Panel->Handle()->AddToSelection(a);
   Panel->KeyDown(Qt::Key_C, Qt::ControlModifier);
   Panel->KeyDown(Qt::Key_V, Qt::ControlModifier);
@@ -338,8 +323,6 @@ TEST_F(LabelFilerTest, PanelPastesOnceASecondAndClonesBelowTheSource) {
   tick += 2000;
   Panel->KeyDown(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Panel->LabelObjects().size(), 5);
-  TGBasePanel::SetObjectFiler(nullptr);
-  SetTickSource(nullptr);
 }
 
 // The selection handle stays above every object: after a paste, a clone and
@@ -348,8 +331,8 @@ TEST_F(LabelFilerTest, HandleStaysOnTopOfNewAndRaisedObjects) {
   quint32 tick = 5000;
   SetTickSource([&] { return tick; });
   TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
-  TGLabelShapes* a = Shape(stRectangle, QRect(10, 20, 40, 30));
-  TGLabelShapes* b = Shape(stRectangle, QRect(100, 20, 40, 30));
+  TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 20, 40, 30));
+  TGLabelShapes* b = Shape(TShapeType::stRectangle, QRect(100, 20, 40, 30));
   auto handleOnTop = [&] {
     const QObjectList& c = Panel->children();
     const qsizetype handle = c.indexOf(Panel->Handle());
@@ -376,7 +359,7 @@ TEST_F(LabelFilerTest, HandleStaysOnTopOfNewAndRaisedObjects) {
 TEST_F(LabelFilerTest, CutThatCannotBeKeptDeletesNothing) {
   TScriptedDialogs script;
   TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
-  TGLabelShapes* a = Shape(stRectangle, QRect(10, 20, 40, 30));
+  TGLabelShapes* a = Shape(TShapeType::stRectangle, QRect(10, 20, 40, 30));
   QDir().mkpath(Panel->ClipboardFile()); // a folder where the file should go
   Panel->Handle()->AddToSelection(a);
   Panel->KeyDown(Qt::Key_X, Qt::ControlModifier);
@@ -384,7 +367,6 @@ TEST_F(LabelFilerTest, CutThatCannotBeKeptDeletesNothing) {
   EXPECT_EQ(Panel->LabelObjects(), QList<TGGraphicControl*>({a}));
   ASSERT_EQ(script.Informations.size(), 2);
   EXPECT_TRUE(script.Informations[0].startsWith("Unable to write the clipboard file.\r"));
-  TGBasePanel::SetObjectFiler(nullptr);
 }
 
 // Only the panel that owns the clipboard file deletes it: a print

@@ -51,9 +51,10 @@ QPushButton* OkButtonOf(QDialog* dialog) {
 class ObjectMenuGrabTest : public ::testing::TestWithParam<const char*> {
 protected:
   void SetUp() override {
+    SetDialogSeam(nullptr); // the real dialogs: the test clicks them
     Panel = new TGTagoraPanel32;
     Panel->resize(300, 120);
-    Panel->SetShape(lsRectangle);
+    Panel->SetShape(TLabelShapeType::lsRectangle);
     Label = new TGPLabel(Panel);
     Label->BuildObjectMenu();
     Label->SetCaption(QStringLiteral("Label"));

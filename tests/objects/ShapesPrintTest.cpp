@@ -36,7 +36,7 @@ TEST(ShapesPrint, RectangleLandsAtItsInchesAndScalesItsPen) {
 TEST(ShapesPrint, HorizontalLineCarriesTheHalfPenOffsetDownOnly) {
   TGLineShape line;
   line.setGeometry(0, 0, 100, 20);
-  line.SetLineStyle(stHorizontal);
+  line.SetLineStyle(TLineStyle::stHorizontal);
   line.Pen()->SetWidth(4); // printed 4/100 inch thick; y moved by 2 design pixels
   const QImage page = PrintAt100Dpi(line);
   const int y = 100 + qRound(2 / 96.0 * 100); // 102

@@ -5,12 +5,15 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
-// Draws the object into a gray image with a 2-pixel margin around W x H.
-template <class T> QImage Render(const T& object) {
+// Draws the object into a gray (or the given) image with a 2-pixel margin
+// around W x H.
+template <class T> QImage Render(const T& object, QRgb background = qRgb(128, 128, 128)) {
   QImage img(object.width() + 4, object.height() + 4, QImage::Format_RGB32);
-  img.fill(qRgb(128, 128, 128));
+  img.fill(background);
   QPainter p(&img);
   p.translate(2, 2);
   object.DrawTo(p);
@@ -64,11 +67,79 @@ TEST(TGLineShape, ZeroWidthAtZoomStillDrawsTheThinnestLine) {
   EXPECT_TRUE(Gray(img, 0, 1));
 }
 
+// The diagonals run corner to corner of the bounds, (W, 0) to (0, H) and
+// (0, 0) to (W, H), their end points excluded: only what lies inside shows.
+TEST(TGLineShape, DiagonalsRunFromCornerToCorner) {
+  using enum TLineStyle;
+  using TPixels = std::vector<std::pair<int, int>>; // x, y in order
+  struct TCase {
+    TLineStyle Style;
+    int Width, Height;
+    TPixels Pixels;
+  } cases[] = {
+      {stAngleSlopingUp, 10, 10, {}},
+      {stAngleSlopingDown, 10, 10, {}},
+      {stAngleSlopingUp, 3, 3, {{1, 2}, {2, 1}}},
+  };
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) cases[0].Pixels.emplace_back(i, 10 - i);
+    cases[1].Pixels.emplace_back(i, i);
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.Style) << " " << c.Width << "x" << c.Height);
+    TGLineShape line;
+    line.resize(c.Width, c.Height);
+    line.SetLineStyle(c.Style);
+    const QImage img = Render(line);
+    TPixels drawn;
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y)
+        if (img.pixel(x, y) != qRgb(128, 128, 128)) drawn.emplace_back(x - 2, y - 2);
+    EXPECT_EQ(drawn, c.Pixels);
+  }
+}
+
+// Each of the sixteen pen modes combines the pen P with what is drawn D.
+TEST(TGLineShape, PenModesCombinePenAndBackground) {
+  using enum TPenMode;
+  const QRgb P = 0x33CC55, D = 0x5A0FF0, M = 0xFFFFFF;
+  const struct {
+    TPenMode Mode;
+    QRgb Result;
+  } cases[] = {
+      {pmBlack, 0},
+      {pmWhite, M},
+      {pmNop, D},
+      {pmNot, ~D},
+      {pmCopy, P},
+      {pmNotCopy, ~P},
+      {pmMergePenNot, P | ~D},
+      {pmMaskPenNot, P & ~D},
+      {pmMergeNotPen, ~P | D},
+      {pmMaskNotPen, ~P & D},
+      {pmMerge, P | D},
+      {pmNotMerge, ~(P | D)},
+      {pmMask, P & D},
+      {pmNotMask, ~(P & D)},
+      {pmXor, P ^ D},
+      {pmNotXor, ~(P ^ D)},
+  };
+  for (const auto& c : cases) {
+    TGLineShape line;
+    line.resize(30, 10);
+    line.Pen()->SetColor(0x55CC33); // red 0x33, green 0xCC, blue 0x55
+    line.Pen()->SetMode(c.Mode);
+    const QImage img = Render(line, 0xFF000000 | D);
+    EXPECT_EQ(img.pixel(2 + 5, 2 + 0) & M, c.Result & M) << "mode " << int(c.Mode);
+    EXPECT_EQ(img.pixel(2 + 5, 2 + 3) & M, D) << "mode " << int(c.Mode) << " off the line";
+  }
+}
+
 TEST(TGLabelShapes, TransparentLeavesTheInteriorAlone) {
   TGLabelShapes s;
   s.resize(20, 12);
   s.SetTransparent(true);
-  EXPECT_EQ(s.Brush()->Style(), bsClear);
+  EXPECT_EQ(s.Brush()->Style(), TBrushStyle::bsClear);
   EXPECT_TRUE(Gray(Render(s), 10, 6));
 }
 
@@ -85,14 +156,13 @@ TEST(TGLabelShapes, PrintsPenWidthInHundredthsOfAnInch) {
   EXPECT_DOUBLE_EQ(f.Corner, 0.5) << "25 % of the wider side";
   SetScreenPixelsPerInch(120);
   EXPECT_EQ(s.PrintFigure(0, 0).PenWidth, -8);
-  SetScreenPixelsPerInch(96);
 }
 
 TEST(TGLineShape, PrintsWithTheUnscaledHalfPenOnY) {
   TGLineShape line;
   line.setGeometry(96, 48, 192, 96);
   line.Pen()->SetWidth(10);
-  line.SetLineStyle(stAngleSlopingUp);
+  line.SetLineStyle(TLineStyle::stAngleSlopingUp);
   EXPECT_EQ(line.PrintPenWidth(), -10);
   const QLineF l = line.PrintLine(0, 0);
   EXPECT_DOUBLE_EQ(l.x1(), 1.0);
@@ -103,7 +173,7 @@ TEST(TGLineShape, PrintsWithTheUnscaledHalfPenOnY) {
 
 TEST(TGLabelShapes, MenuThicknessAndRounding) {
   TGLabelShapes s;
-  s.SetShape(stRoundRect);
+  s.SetShape(TShapeType::stRoundRect);
   s.BuildObjectMenu();
   ASSERT_TRUE(s.RoundingMenu);
   s.ThicknessItems[4]->trigger();
@@ -127,7 +197,7 @@ TEST(TGLineShape, StretchToEdgesFillsThePanel) {
   panel.AddObject(line, QRect(30, 20, 50, 15));
   line->StretchToEdgesClick();
   EXPECT_EQ(line->geometry(), QRect(0, 20, 200, 15));
-  line->StyleClick(stVertical);
+  line->StyleClick(TLineStyle::stVertical);
   line->StretchToEdgesClick();
   EXPECT_EQ(line->geometry(), QRect(0, 0, 200, 80));
 }

@@ -44,11 +44,11 @@ void ChangeEverything(TGBaseLabel& l) {
   l.SetLocked(true);
   l.SetUnselectable(true);
   l.SetAngle(270);
-  l.SetAlignment(taLeftJustify);
+  l.SetAlignment(TAlignment::taLeftJustify);
   l.SetDepthHighlight(3);
   l.SetDepthShadow(12);
-  l.SetDirectionHighlight(hdUpRight);
-  l.SetDirectionShadow(sdLeft);
+  l.SetDirectionHighlight(THighlightDirection::hdUpRight);
+  l.SetDirectionShadow(TShadowDirection::sdLeft);
   l.SetColorHighlight(0x0000FF);
   l.SetColorShadow(0x123456);
   l.SetCaption("Grüße & more");
@@ -56,13 +56,13 @@ void ChangeEverything(TGBaseLabel& l) {
   f.Name = "DejaVu Serif";
   f.Height = -21;
   f.Color = 0x008000;
-  f.Style = fsBold | fsUnderline;
-  f.Pitch = fpVariable;
+  f.Style = TFontStyle::fsBold | TFontStyle::fsUnderline;
+  f.Pitch = TFontPitch::fpVariable;
   f.Charset = 0;
   l.SetFont(f);
   l.SetTransparent(false);
   l.SetBackColor(0xC0C0C0);
-  l.SetBorderStyle(bsSingle);
+  l.SetBorderStyle(TBorderStyle::bsSingle);
 }
 
 void ExpectSameText(const TGBaseLabel& a, const TGBaseLabel& b) {
@@ -92,7 +92,6 @@ void ExpectSameText(const TGBaseLabel& a, const TGBaseLabel& b) {
 class TextFileTest : public ::testing::Test {
 protected:
   void SetUp() override { TGTagoraPanel32::RegisterObjectClasses(); }
-  void TearDown() override { SetScreenPixelsPerInch(96); }
   QObject Owner;
 };
 
@@ -106,6 +105,49 @@ TEST_F(TextFileTest, TextLabelWithEveryPropertyChangedRoundTrips) {
   ExpectSameText(label, *back);
   EXPECT_TRUE(back->ObjectMenu()) << "the menu is built once reading ends";
   EXPECT_EQ(Write(back), data);
+}
+
+// Text is stored 8-bit wherever Windows-1252 holds it (tag 6, the bytes of
+// existing files) and as UTF-8 under tag 20 where it does not; either way
+// it reads back as typed.
+TEST_F(TextFileTest, TextInAnyScriptReadsBackAsTyped) {
+  const struct {
+    const char* Caption;
+    bool Utf8;
+  } cases[] = {
+      {"Plain ASCII", false}, {"Grüße € Œuvre ™", false}, {"Ωμέγα € Ok", true},
+      {"Привет мир", true},   {"漢字 ラベル", true},      {"emoji \xF0\x9F\x8F\xB7", true},
+  };
+  for (const auto& c : cases) {
+    const QString caption = QString::fromUtf8(c.Caption);
+    SCOPED_TRACE(caption.toStdString());
+    TGPLabel label;
+    label.SetCaption(caption);
+    const QByteArray data = Write(&label);
+    const QByteArray utf8 = caption.toUtf8();
+    const qsizetype at = data.indexOf(QByteArray("Caption"));
+    ASSERT_GE(at, 0);
+    const char tag = data.at(at + 7);
+    EXPECT_EQ(tag, c.Utf8 ? 20 : 6);
+    if (c.Utf8) {
+      EXPECT_TRUE(data.contains(utf8));
+    }
+    QObject owner;
+    auto* read = qobject_cast<TGPLabel*>(Read(data, &owner));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Caption(), caption);
+  }
+}
+
+// A UTF-8 text whose length runs past the data is a read error, not a crash.
+TEST_F(TextFileTest, TruncatedUtf8TextIsAReadError) {
+  TGPLabel label;
+  label.SetCaption(QStringLiteral("Ωμέγα"));
+  QByteArray data = Write(&label);
+  const qsizetype at = data.indexOf(QByteArray("Caption")) + 8;
+  data[at + 3] = char(0x7F); // length 2 GB
+  QObject owner;
+  EXPECT_THROW(Read(data, &owner), EReadError);
 }
 
 TEST_F(TextFileTest, CounterRoundTripsAndShowsItsStartingNumber) {

@@ -47,7 +47,7 @@ struct TLayoutCase {
   THighlightDirection Highlight;
   int HighlightDepth;
   QPoint Origin;
-  int ExtraN; // N = TH + ExtraN
+  int Settled; // the height after the layout: between N and 1.2 N (N = TH + depths)
 };
 
 class TCalcLayoutTest : public ::testing::TestWithParam<TLayoutCase> {};
@@ -61,12 +61,10 @@ TEST_P(TCalcLayoutTest, OriginHeightAndRectangles) {
   label.SetDirectionHighlight(c.Highlight);
   label.SetDepthHighlight(c.HighlightDepth);
   label.CalcLayout();
-  const int TH = TextHeight(label), N = TH + c.ExtraN;
+  const int TH = TextHeight(label);
   EXPECT_EQ(label.TextOrigin(), c.Origin);
   EXPECT_FALSE(label.NeedsLayout());
-  // The height settles between N and 1.2 N; the width stays.
-  const int expectH = 1.2L * N < c.Height ? int(1.2L * N) : qMax(N, c.Height);
-  EXPECT_EQ(label.height(), expectH);
+  EXPECT_EQ(label.height(), c.Settled);
   EXPECT_EQ(label.width(), c.Width);
   const TTextLayout& L = label.Layout();
   EXPECT_EQ(L.MainRect, (TLRect{c.Origin.x(), c.Origin.y(), c.Width, c.Origin.y() + TH}));
@@ -76,16 +74,49 @@ TEST_P(TCalcLayoutTest, OriginHeightAndRectangles) {
   EXPECT_EQ(L.MainPoint, c.Origin);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TCalcLayoutTest,
-    ::testing::Values(
-        TLayoutCase{"NoEffects", 142, 33, sdDownRight, 0, hdUpLeft, 0, {0, 0}, 0},
-        // Shadow 3 down-right, highlight 2 up-left: origin (2, 2), N = TH + 5.
-        TLayoutCase{"ShadowAndHighlight", 142, 33, sdDownRight, 3, hdUpLeft, 2, {2, 2}, 5},
-        TLayoutCase{"ShadowLeftUpHighlight", 142, 33, sdDownLeft, 4, hdUp, 1, {4, 1}, 5},
-        // A low label grows to N.
-        TLayoutCase{"TooLow", 142, 8, sdDown, 2, hdNone, 3, {0, 0}, 2}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TCalcLayoutTest,
+                         ::testing::Values(
+                             // TH = 17 = N: 33 high settles at 1.2 N = 20.
+                             TLayoutCase{"NoEffects",
+                                         142,
+                                         33,
+                                         TShadowDirection::sdDownRight,
+                                         0,
+                                         THighlightDirection::hdUpLeft,
+                                         0,
+                                         {0, 0},
+                                         20},
+                             // Shadow 3 down-right, highlight 2 up-left: origin (2, 2), N = TH + 5
+                             // = 22, 1.2 N = 26.4.
+                             TLayoutCase{"ShadowAndHighlight",
+                                         142,
+                                         33,
+                                         TShadowDirection::sdDownRight,
+                                         3,
+                                         THighlightDirection::hdUpLeft,
+                                         2,
+                                         {2, 2},
+                                         26},
+                             TLayoutCase{"ShadowLeftUpHighlight",
+                                         142,
+                                         33,
+                                         TShadowDirection::sdDownLeft,
+                                         4,
+                                         THighlightDirection::hdUp,
+                                         1,
+                                         {4, 1},
+                                         26},
+                             // A low label grows to N = TH + 2.
+                             TLayoutCase{"TooLow",
+                                         142,
+                                         8,
+                                         TShadowDirection::sdDown,
+                                         2,
+                                         THighlightDirection::hdNone,
+                                         3,
+                                         {0, 0},
+                                         19}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TCalcLayoutTest, HighlightAtOriginShadowFivePixelsFurther) {
   TGBaseLabel label;
@@ -107,16 +138,16 @@ TEST(TCalcLayoutTest, NarrowLabelGrowsToTheTextWidth) {
 TEST(TCalcLayoutTest, AlignmentPlacesTheTextFromZero) {
   TGBaseLabel label;
   label.SetDepthShadow(4); // origin (0, 0), shadow right of the text
-  label.SetAlignment(taRightJustify);
+  label.SetAlignment(TAlignment::taRightJustify);
   label.CalcLayout();
   const int TW = TextWidth(label, "Text ");
   EXPECT_EQ(label.Layout().TW, TW);
   // The text ends one blank before the right edge.
   EXPECT_EQ(label.Layout().MainPoint.x() + TextWidth(label, "Text") + TextWidth(label, " "), 142);
   EXPECT_EQ(label.Layout().ShadowPoint.x(), 142 - TW + 4);
-  label.SetDirectionHighlight(hdLeft);
+  label.SetDirectionHighlight(THighlightDirection::hdLeft);
   label.SetDepthHighlight(6); // origin x 6: the centre still counts from 0
-  label.SetAlignment(taCenter);
+  label.SetAlignment(TAlignment::taCenter);
   label.CalcLayout();
   EXPECT_EQ(label.Layout().MainPoint.x(), (142 - 6) / 2 - TW / 2);
   EXPECT_EQ(label.Layout().HighlightPoint.x(), (142 - 6) / 2 - TW / 2 - 6);
@@ -124,22 +155,21 @@ TEST(TCalcLayoutTest, AlignmentPlacesTheTextFromZero) {
 
 TEST(TCalcLayoutTest, QuarterTurnSwapsBoundsAndFitsToTheText) {
   TGBaseLabel label;
-  label.SetAlignment(taCenter);
+  label.SetAlignment(TAlignment::taCenter);
   label.SetAngle(45);
   EXPECT_EQ(label.Angle(), 0);
   label.SetAngle(90);
   EXPECT_EQ(label.size(), QSize(33, 142));
-  EXPECT_EQ(label.Alignment(), taLeftJustify);
+  EXPECT_EQ(label.Alignment(), TAlignment::taLeftJustify);
   label.CalcLayout();
-  const int TH = TextHeight(label), TW = TextWidth(label, "Text ");
-  EXPECT_EQ(label.height(), int(1.2L * TW));
-  EXPECT_EQ(label.width(), int(1.2L * TH));
+  // TH = 17 and TW = 29 of "Text ": 1.2 times each, truncated.
+  EXPECT_EQ(TextWidth(label, "Text "), 29);
+  EXPECT_EQ(label.size(), QSize(20, 34));
   // Reference corner bottom-left; R moved down by H - RH.
-  const int H = label.height();
-  EXPECT_EQ(label.Layout().MainRect, (TLRect{0, -1, TH, H - 1}));
-  EXPECT_EQ(label.Layout().MainPoint, QPoint(0, H - 1));
+  EXPECT_EQ(label.Layout().MainRect, (TLRect{0, -1, 17, 33}));
+  EXPECT_EQ(label.Layout().MainPoint, QPoint(0, 33));
   label.SetAngle(180);
-  EXPECT_EQ(label.size(), QSize(H, int(1.2L * TH))); // upright again: width >= height
+  EXPECT_EQ(label.size(), QSize(34, 20)); // upright again: width >= height
 }
 
 TEST(TCalcLayoutTest, ZoomTruncatesThePointSize) {
@@ -202,7 +232,7 @@ TEST(TextLabelDrawTest, BackgroundAndBorder) {
   TGBaseLabel label;
   label.SetTransparent(false);
   label.SetBackColor(0x00FF00);
-  label.SetBorderStyle(bsSingle);
+  label.SetBorderStyle(TBorderStyle::bsSingle);
   const QImage img = RenderLabel(label);
   const int W = label.width(), H = label.height();
   for (QPoint corner : {QPoint(0, 0), QPoint(W - 1, 0), QPoint(0, H - 1), QPoint(W - 1, H - 1)})
@@ -282,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TRedrawCase{"FontStyle",
                                   [](TGBaseLabel& l) {
                                     TGFont f = l.Font();
-                                    f.Style = fsBold | fsItalic;
+                                    f.Style = TFontStyle::fsBold | TFontStyle::fsItalic;
                                     l.SetFont(f);
                                   }},
                       TRedrawCase{"FontName",
@@ -322,13 +352,13 @@ TEST_F(TTextPanelTest, BackgroundColorMakesTheLabelOpaque) {
 
 TEST_F(TTextPanelTest, MenuChecksFollowTheLabel) {
   TGPLabel* l = AddLabel();
-  l->AlignmentItems[taCenter]->trigger();
+  l->AlignmentItems[Ord(TAlignment::taCenter)]->trigger();
   l->BorderItem->trigger();
   l->RotationItems[3]->trigger();
   emit l->ObjectMenu()->aboutToShow();
-  EXPECT_EQ(l->Alignment(), taLeftJustify); // a turn resets the alignment
-  EXPECT_TRUE(l->AlignmentItems[taLeftJustify]->isChecked());
-  EXPECT_FALSE(l->AlignmentItems[taCenter]->isChecked());
+  EXPECT_EQ(l->Alignment(), TAlignment::taLeftJustify); // a turn resets the alignment
+  EXPECT_TRUE(l->AlignmentItems[Ord(TAlignment::taLeftJustify)]->isChecked());
+  EXPECT_FALSE(l->AlignmentItems[Ord(TAlignment::taCenter)]->isChecked());
   EXPECT_TRUE(l->BorderItem->isChecked());
   EXPECT_EQ(l->Angle(), 270);
   EXPECT_TRUE(l->RotationItems[3]->isChecked());
@@ -342,7 +372,7 @@ TEST_F(TTextPanelTest, MenuChecksFollowTheLabel) {
 }
 
 TEST_F(TTextPanelTest, TextToolMakesALabelAndOpensTheTextDialog) {
-  Panel->SetPanelState(psLabel);
+  Panel->SetPanelState(TLPanelState::psLabel);
   Dialogs.DialogHandlers.push_back([](QDialog&) { return QDialog::Rejected; });
   Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 30, 40);
   Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 30, 40);
@@ -355,7 +385,7 @@ TEST_F(TTextPanelTest, TextToolMakesALabelAndOpensTheTextDialog) {
   EXPECT_EQ(l->width(), 50);
   EXPECT_EQ(l->height(), qMax(15, TextHeight(*l))); // 15 high, then grown to the text
   EXPECT_EQ(l->objectName(), "Special1");
-  EXPECT_EQ(Panel->PanelState(), psPointing);
+  EXPECT_EQ(Panel->PanelState(), TLPanelState::psPointing);
 
   // Editing the text grows the bounds to it.
   Dialogs.DialogHandlers.push_back([](QDialog& d) {
@@ -376,7 +406,7 @@ TEST_F(TTextPanelTest, FontDialogFitsTheTextLabel) {
   Dialogs.FontAnswers.push_back(big);
   l->FontClick();
   EXPECT_EQ(l->Font().Height, -32);
-  EXPECT_EQ(l->Font().Style, fsBold);
+  EXPECT_EQ(l->Font().Style, TFontStyle::fsBold);
   EXPECT_GE(l->width(), TextWidth(*l, "Text     "));
   EXPECT_GT(Changes, 0);
 }
@@ -388,11 +418,11 @@ TEST_F(TTextPanelTest, EffectsDialogShowsAndAppliesTheEffects) {
   Dialogs.DialogHandlers.push_back([](QDialog& d) {
     auto& e = dynamic_cast<TGFont3DEffects&>(d);
     EXPECT_EQ(e.ShadowDepth->currentIndex(), -1);
-    EXPECT_EQ(e.ShadowDirection->currentIndex(), sdDownRight);
+    EXPECT_EQ(e.ShadowDirection->currentIndex(), Ord(TShadowDirection::sdDownRight));
     EXPECT_EQ(e.ShadowColorCombo->SelectedColor(), 0); // left as it was
     EXPECT_EQ(e.Sample->DepthShadow(), 12);
     e.HighLightDepth->setCurrentIndex(3);
-    e.HighlightDirection->setCurrentIndex(hdUp);
+    e.HighlightDirection->setCurrentIndex(Ord(THighlightDirection::hdUp));
     e.HighLightColorCombo->setCurrentIndex(9); // Red
     e.FontColorCombo->setCurrentIndex(4);      // Navy
     // The sample shows each change at once.
@@ -403,7 +433,7 @@ TEST_F(TTextPanelTest, EffectsDialogShowsAndAppliesTheEffects) {
   });
   l->EffectsClick();
   EXPECT_EQ(l->DepthHighlight(), 3);
-  EXPECT_EQ(l->DirectionHighlight(), hdUp);
+  EXPECT_EQ(l->DirectionHighlight(), THighlightDirection::hdUp);
   EXPECT_EQ(l->ColorHighlight(), 0x0000FF);
   EXPECT_EQ(l->Font().Color, 0x800000);
   EXPECT_EQ(l->DepthShadow(), 12);

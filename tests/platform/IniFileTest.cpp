@@ -1,22 +1,12 @@
 #include "platform/IniFile.h"
 
+#include "common/TestFiles.h"
 #include "common/TestSeams.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteText(const QString& path, const QByteArray& text) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text);
-}
-
-QByteArray ReadText(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct TIntCase {
   const char* Text;
@@ -32,7 +22,7 @@ class IniIntegerTest : public ::testing::TestWithParam<TIntCase> {};
 TEST_P(IniIntegerTest, ReadsValueOrDefault) {
   TTempProgramFolder folder;
   const QString path = folder.Path() + "QX.INI";
-  WriteText(path, QByteArray("[Default Font]\nSize=") + GetParam().Text + "\n");
+  WriteAll(path, QByteArray("[Default Font]\nSize=") + GetParam().Text + "\n");
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadInteger("Default Font", "Size", 10), GetParam().Expected) << GetParam().Text;
 }
@@ -60,24 +50,24 @@ TEST(IniFile, BooleansAreWrittenAsOneAndZeroAndReadAsIntegers) {
   TIniFile ini(path);
   ini.WriteBool("Misc", "Show Hints", false);
   ini.WriteBool("User", "UseMM", true);
-  EXPECT_TRUE(ReadText(path).contains("Show Hints=0"));
-  EXPECT_TRUE(ReadText(path).contains("UseMM=1"));
+  EXPECT_TRUE(ReadAll(path).contains("Show Hints=0"));
+  EXPECT_TRUE(ReadAll(path).contains("UseMM=1"));
   EXPECT_FALSE(ini.ReadBool("Misc", "Show Hints", true));
-  WriteText(path, "[Misc]\nShow Hints=5\n");
+  WriteAll(path, "[Misc]\nShow Hints=5\n");
   EXPECT_TRUE(ini.ReadBool("Misc", "Show Hints", false));
 }
 
 TEST(IniFile, WritingKeepsWhatItDoesNotKnow) {
   TTempProgramFolder folder;
   const QString path = folder.Path() + "QX.INI";
-  WriteText(path, "; kept comment\n[Other]\nfoo bar = baz\n[Printer]\nTopMarginNudge=1\nX=2\n");
+  WriteAll(path, "; kept comment\n[Other]\nfoo bar = baz\n[Printer]\nTopMarginNudge=1\nX=2\n");
   TIniFile ini(path);
   ini.WriteInteger("printer", "TopMarginNudge", -3); // names compare without case
   ini.WriteString("Paths", "FileOpenLastPath", "/home/u/labels/");
   EXPECT_EQ(ini.ReadString("Other", "foo bar", ""), "baz");
   EXPECT_EQ(ini.ReadInteger("Printer", "TopMarginNudge", 0), -3);
   EXPECT_EQ(ini.ReadInteger("Printer", "X", 0), 2);
-  const QByteArray text = ReadText(path);
+  const QByteArray text = ReadAll(path);
   EXPECT_TRUE(text.startsWith("; kept comment"));
   EXPECT_TRUE(text.contains("[Printer]\r\nTopMarginNudge=-3\r\nX=2"));
   EXPECT_EQ(ini.ReadString("Paths", "FileOpenLastPath", ""), "/home/u/labels/");
@@ -93,7 +83,7 @@ TEST(IniFile, StringsAreReadUpTo1023Characters) {
 TEST(IniFile, GarbledFileStillReadsWhatItCan) {
   TTempProgramFolder folder;
   const QString path = folder.Path() + "QX.INI";
-  WriteText(path, QByteArray("\x00\xff\xfe garbage\n[Misc\n=x\n[Default Font]\nSize=14\n", 44));
+  WriteAll(path, QByteArray("\x00\xff\xfe garbage\n[Misc\n=x\n[Default Font]\nSize=14\n", 44));
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadInteger("Default Font", "Size", 10), 14);
   EXPECT_EQ(ini.ReadInteger("Misc", "Show Hints", 1), 1);

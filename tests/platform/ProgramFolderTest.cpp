@@ -1,22 +1,12 @@
 #include "platform/ProgramFolder.h"
 
+#include "common/TestFiles.h"
 #include "common/TestSeams.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(ProgramFolder, FilesLiveInTheProgramFolder) {
   TTempProgramFolder folder;
@@ -27,15 +17,15 @@ TEST(ProgramFolder, FilesLiveInTheProgramFolder) {
 
 TEST(ProgramFolder, OldPreferencesAreRenamedOnlyWhenNoCurrentFileExists) {
   TTempProgramFolder folder;
-  WriteFile(folder.Path() + "qx2.ini", "old");
+  WriteAll(folder.Path() + "qx2.ini", "old");
   MigrateOldPreferences();
-  EXPECT_EQ(ReadFile(folder.Path() + "QX.INI"), "old");
+  EXPECT_EQ(ReadAll(folder.Path() + "QX.INI"), "old");
   EXPECT_FALSE(QFile::exists(folder.Path() + "qx2.ini"));
 
-  WriteFile(folder.Path() + "qx2.ini", "older");
+  WriteAll(folder.Path() + "qx2.ini", "older");
   MigrateOldPreferences(); // both present: both stay
-  EXPECT_EQ(ReadFile(folder.Path() + "QX.INI"), "old");
-  EXPECT_EQ(ReadFile(folder.Path() + "qx2.ini"), "older");
+  EXPECT_EQ(ReadAll(folder.Path() + "QX.INI"), "old");
+  EXPECT_EQ(ReadAll(folder.Path() + "qx2.ini"), "older");
 }
 
 } // namespace

@@ -11,23 +11,21 @@
 
 namespace {
 
-class FineTuneTest : public ::testing::Test {
-protected:
-  void SetUp() override { Settings() = TProgramSettings(); }
-  void TearDown() override { Settings() = TProgramSettings(); }
-};
+using enum TNudge;
+
+class FineTuneTest : public ::testing::Test {};
 
 TEST_F(FineTuneTest, ArrowsStepWithinEightThirtySecondsEitherWay) {
   TPrintFineTune dialog;
   for (int i = 0; i < 9; ++i)
-    dialog.DownButton[ndVerticalSpacing]->click();
+    dialog.DownButton[Ord(ndVerticalSpacing)]->click();
   EXPECT_EQ(dialog.Value(ndVerticalSpacing), 8);
-  EXPECT_EQ(dialog.ValueLabel[ndVerticalSpacing]->text(), "Increase by 8/32\"");
+  EXPECT_EQ(dialog.ValueLabel[Ord(ndVerticalSpacing)]->text(), "Increase by 8/32\"");
   for (int i = 0; i < 9; ++i)
-    dialog.UpButton[ndTopMargin]->click();
+    dialog.UpButton[Ord(ndTopMargin)]->click();
   EXPECT_EQ(dialog.Value(ndTopMargin), -8);
-  EXPECT_EQ(dialog.ValueLabel[ndTopMargin]->text(), "Decrease by 8/32\"");
-  EXPECT_EQ(dialog.ValueLabel[ndLeftMargin]->text(), "None");
+  EXPECT_EQ(dialog.ValueLabel[Ord(ndTopMargin)]->text(), "Decrease by 8/32\"");
+  EXPECT_EQ(dialog.ValueLabel[Ord(ndLeftMargin)]->text(), "None");
 }
 
 TEST_F(FineTuneTest, CaptionsForEveryValueAndBeyond) {
@@ -46,7 +44,7 @@ TEST_F(FineTuneTest, CaptionsForEveryValueAndBeyond) {
 TEST_F(FineTuneTest, ValuesBeyondTheRangeOnlyComeBackTowardsIt) {
   Settings().HorizontalSpacing = 12;
   TPrintFineTune dialog;
-  EXPECT_EQ(dialog.ValueLabel[ndHorizontalSpacing]->text(), "Increase by 12/32\"");
+  EXPECT_EQ(dialog.ValueLabel[Ord(ndHorizontalSpacing)]->text(), "Increase by 12/32\"");
   dialog.DownClick(ndHorizontalSpacing);
   EXPECT_EQ(dialog.Value(ndHorizontalSpacing), 12);
   dialog.UpClick(ndHorizontalSpacing);
@@ -59,9 +57,9 @@ TEST_F(FineTuneTest, OkStoresTheNudgesCancelAndDefaultDoNot) {
   {
     TPrintFineTune dialog;
     EXPECT_EQ(dialog.Value(ndTopMargin), 3);
-    EXPECT_EQ(dialog.ValueLabel[ndLeftMargin]->text(), "Decrease by 2/32\"");
+    EXPECT_EQ(dialog.ValueLabel[Ord(ndLeftMargin)]->text(), "Decrease by 2/32\"");
     dialog.DefaultButtonClick();
-    EXPECT_EQ(dialog.ValueLabel[ndTopMargin]->text(), "None");
+    EXPECT_EQ(dialog.ValueLabel[Ord(ndTopMargin)]->text(), "None");
     dialog.CancelButton->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
   }

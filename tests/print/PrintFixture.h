@@ -38,7 +38,7 @@ public:
   void PrintTo(TBaseReport& r, double x, double y) override {
     Printed.push_back({r.CurrentPage(), x, y, Value});
     r.SetFont(QStringLiteral("Liberation Sans"), 10);
-    r.SetBkMode(bkTransparent);
+    r.SetBkMode(TBkMode::bkTransparent);
     r.PrintXY(x + 0.1, y + 0.5, QStringLiteral("L%1").arg(Value));
   }
 };
@@ -48,7 +48,6 @@ public:
 class PrintTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    Settings() = TProgramSettings();
     SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});
     Printer = std::make_unique<TReportPrinter>();
     Prep = std::make_unique<TLabelPrintPrep>(Printer.get());
@@ -62,8 +61,6 @@ protected:
     Prep.reset();
     Printer.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetPrinterSource({});
-    Settings() = TProgramSettings();
   }
   void SetLayout(const TLabelLayout& record) {
     TWindowLayout layout;

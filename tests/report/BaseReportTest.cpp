@@ -223,7 +223,7 @@ TEST(BaseReport, ClipRegionsLimitDrawing) {
 
 TEST(BaseReport, TextPathClipsAndStrokes) {
   const auto text = [](TBaseReport& r) {
-    r.SetFont(QStringLiteral("Liberation Sans"), 72, fsBold);
+    r.SetFont(QStringLiteral("Liberation Sans"), 72, TFontStyle::fsBold);
     r.BeginPath();
     r.PrintXY(0.1, 1.2, QStringLiteral("HI"));
     r.EndPath();
@@ -236,9 +236,9 @@ TEST(BaseReport, TextPathClipsAndStrokes) {
     r.ClearClip();
   });
   const QImage plain = DrawOnce(100, 2, 1.5, [](TBaseReport& r) {
-    r.SetFont(QStringLiteral("Liberation Sans"), 72, fsBold);
+    r.SetFont(QStringLiteral("Liberation Sans"), 72, TFontStyle::fsBold);
     r.SetFontColor(Qt::black);
-    r.SetBkMode(bkTransparent);
+    r.SetBkMode(TBkMode::bkTransparent);
     r.PrintXY(0.1, 1.2, QStringLiteral("HI"));
   });
   // Filling through the text clip paints exactly the letters.
@@ -266,7 +266,7 @@ TEST(BaseReport, TextBaselineAndLineHeight) {
   r.OnPrint = [&](TBaseReport& rep) {
     rep.SetFont(QStringLiteral("Liberation Sans"), 36);
     rep.SetFontColor(Qt::black);
-    rep.SetBkMode(bkTransparent);
+    rep.SetBkMode(TBkMode::bkTransparent);
     lineHeight = rep.LineHeight();
     rep.PrintXY(0.5, 1.0, QStringLiteral("HHH"));
   };

@@ -20,10 +20,6 @@ namespace {
 class ReportPrinterTest : public ::testing::Test {
 protected:
   void SetUp() override { UsePrinters({}, QString()); }
-  void TearDown() override {
-    SetPrinterSource({});
-    SetPdfPrinterOffered(true);
-  }
   static void UsePrinters(QStringList names, QString defaultName) {
     SetPrinterSource({[names] { return names; }, [defaultName] { return defaultName; }});
   }

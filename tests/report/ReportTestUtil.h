@@ -63,9 +63,9 @@ inline void DrawSampleLabel(TBaseReport& r, double x, double y, const QString& t
   r.SetPen(Qt::darkRed, Qt::SolidLine, -3);
   r.MoveTo(x + 0.1, y + 0.75);
   r.LineTo(x + 2.4, y + 0.75);
-  r.SetFont(QStringLiteral("Liberation Sans"), 14, fsBold);
+  r.SetFont(QStringLiteral("Liberation Sans"), 14, TFontStyle::fsBold);
   r.SetFontColor(Qt::darkBlue);
-  r.SetBkMode(bkTransparent);
+  r.SetBkMode(TBkMode::bkTransparent);
   r.PrintXY(x + 0.1, y + 0.45, text);
 }
 

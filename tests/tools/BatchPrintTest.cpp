@@ -40,10 +40,6 @@ QStringList Texts(const QString& pdf) {
 
 class BatchPrintTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    SetScreenPixelsPerInch(96);
-    Settings() = TProgramSettings();
-  }
   // A design holding a rectangle and a counter "N<number>" repeating every
   // repeat labels, on the default layout.
   QString WriteCounterDesign(int repeat) {
@@ -102,7 +98,6 @@ TEST_F(BatchPrintTest, PrintsWhatThePrintDialogPrints) {
     });
     prep.DoPrint(true);
   }
-  SetPrinterSource({});
   const auto a = PdfWords(File("batch.pdf")), b = PdfWords(File("dialog.pdf"));
   ASSERT_EQ(a.size(), 30u);
   ASSERT_EQ(a.size(), b.size());

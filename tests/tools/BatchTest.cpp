@@ -3,6 +3,7 @@
 #include "objects/graphic/Glshapes.h"
 #include "platform/Screen.h"
 
+#include "common/TestFiles.h"
 #include "common/TestSeams.h"
 
 #include <QCoreApplication>
@@ -11,11 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& name) {
-  QFile f(name);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct TRun {
   int Status = -1;
@@ -33,7 +29,6 @@ TRun Batch(const QStringList& args) {
 
 class BatchTest : public ::testing::Test {
 protected:
-  void SetUp() override { SetScreenPixelsPerInch(96); }
   // Writes a design of shapes named Component0, 1, ... with the default layout.
   void WriteDesign(const QString& name, const QList<QRect>& shapes) {
     QWidget owner;

@@ -19,10 +19,8 @@ const TPublishedClass& TGLineShape::StaticClass() {
   using T = TGLineShape;
   static const TPublishedClass C =
       TClassBuilder<T>("TGLineShape", &TGGraphicControl::StaticClass())
-          .Enum("LineStyle",
-                {"stHorizontal", "stVertical", "stAngleSlopingUp", "stAngleSlopingDown"},
-                &T::LineStyle, &T::SetLineStyle)
-          .Default(stHorizontal)
+          .Enum("LineStyle", &T::LineStyle, &T::SetLineStyle)
+          .Default(TLineStyle::stHorizontal)
           .Object("Pen", TPen::StaticClass(), [](T& o) { return o.Pen(); })
           .Build();
   return C;
@@ -47,6 +45,7 @@ void TGLineShape::DrawTo(QPainter& p) const {
   p.setCompositionMode(CompositionFor(FPen.Mode()));
   p.setPen(FPen.QtPen(qMax(w, 0))); // 0: the thinnest line
   // End points are exclusive, as the line ends one pixel short.
+  using enum TLineStyle;
   switch (FLineStyle) {
   case stHorizontal:
     p.drawLine(h, h, W - w + h, h);
@@ -55,10 +54,15 @@ void TGLineShape::DrawTo(QPainter& p) const {
     p.drawLine(h, h, h, H - w + h);
     break;
   case stAngleSlopingUp:
-    p.drawLine(W - 1, 0, 0, H - 1);
-    break;
   case stAngleSlopingDown:
-    p.drawLine(0, 0, W - 1, H - 1);
+    // Corner to corner of the bounds, (W, 0) to (0, H) or (0, 0) to (W, H):
+    // the points at x = W or y = H lie outside and are clipped away, so the
+    // excluded end point never shows.
+    p.setClipRect(QRect(0, 0, W, H), Qt::IntersectClip);
+    if (FLineStyle == stAngleSlopingUp)
+      p.drawLine(W, 0, 0, H);
+    else
+      p.drawLine(0, 0, W, H);
     break;
   }
   p.restore();
@@ -73,6 +77,7 @@ QLineF TGLineShape::PrintLine(double x, double y) const {
   const int h = FPen.Width() / 2; // the unscaled pen's half width, on y only
   const double xl = x + Left() / P, xr = x + (Left() + Width()) / P;
   const double yt = y + (Top() + h) / P, yb = y + (Top() + h + Height()) / P;
+  using enum TLineStyle;
   switch (FLineStyle) {
   case stHorizontal:
     return QLineF(xl, yt, xr, yt);
@@ -88,7 +93,7 @@ QLineF TGLineShape::PrintLine(double x, double y) const {
 
 void TGLineShape::PrintTo(TBaseReport& report, double x, double y) {
   const QPen pen = FPen.QtPen(1);
-  report.SetPen(pen.color(), pen.style(), PrintPenWidth(), pmCopy);
+  report.SetPen(pen.color(), pen.style(), PrintPenWidth(), TPenMode::pmCopy);
   const QLineF line = PrintLine(x, y);
   report.MoveTo(line.x1(), line.y1());
   report.LineTo(line.x2(), line.y2());
@@ -126,7 +131,7 @@ void TGLineShape::UpdateObjectMenu() {
   for (int i = 1; i <= 10; ++i)
     if (ThicknessItems[i]) ThicknessItems[i]->setChecked(FPen.Width() == i);
   for (int i = 0; i < 4; ++i)
-    if (StyleItems[i]) StyleItems[i]->setChecked(FLineStyle == i);
+    if (StyleItems[i]) StyleItems[i]->setChecked(Ord(FLineStyle) == i);
 }
 
 void TGLineShape::StyleClick(TLineStyle style) {
@@ -150,9 +155,9 @@ void TGLineShape::ThicknessClick(int width) {
 void TGLineShape::StretchToEdgesClick() {
   TGBasePanel* panel = Panel();
   if (!panel) return;
-  if (FLineStyle == stHorizontal)
+  if (FLineStyle == TLineStyle::stHorizontal)
     SetBounds(0, Top(), panel->width(), Height());
-  else if (FLineStyle == stVertical)
+  else if (FLineStyle == TLineStyle::stVertical)
     SetBounds(Left(), 0, Width(), panel->height());
   update();
 }

@@ -5,7 +5,11 @@
 
 #include <QLineF>
 
-enum TLineStyle { stHorizontal, stVertical, stAngleSlopingUp, stAngleSlopingDown };
+enum class TLineStyle { stHorizontal, stVertical, stAngleSlopingUp, stAngleSlopingDown };
+template <> struct TEnumInfo<TLineStyle> {
+  static constexpr std::array Names{"stHorizontal", "stVertical", "stAngleSlopingUp",
+                                    "stAngleSlopingDown"};
+};
 
 // One straight line inside the object's bounds.
 class TGLineShape : public TGGraphicControl {
@@ -39,6 +43,6 @@ public:
   QAction* ThicknessItems[11] = {}; // index 1 to 10
 
 private:
-  TLineStyle FLineStyle = stHorizontal;
+  TLineStyle FLineStyle = TLineStyle::stHorizontal;
   TPen FPen;
 };

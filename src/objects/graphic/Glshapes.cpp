@@ -25,11 +25,8 @@ const TPublishedClass& TGLabelShapes::StaticClass() {
           .Object("Pen", TPen::StaticClass(), [](T& o) { return o.Pen(); })
           .Integer("RoundPerc", &T::RoundPerc, &T::SetRoundPerc)
           .Default(25)
-          .Enum(
-              "Shape",
-              {"stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle"},
-              &T::Shape, &T::SetShape)
-          .Default(stRectangle)
+          .Enum("Shape", &T::Shape, &T::SetShape)
+          .Default(TShapeType::stRectangle)
           .Build();
   return C;
 }
@@ -37,7 +34,7 @@ const TPublishedClass& TGLabelShapes::StaticClass() {
 void TGLabelShapes::SetTransparent(bool value) {
   if (value == FTransparent) return;
   FTransparent = value;
-  FBrush.SetStyle(value ? bsClear : bsSolid);
+  FBrush.SetStyle(value ? TBrushStyle::bsClear : TBrushStyle::bsSolid);
   update();
 }
 
@@ -73,6 +70,7 @@ void TGLabelShapes::DrawTo(QPainter& p) const {
   // The figure (x1, y1)-(x2, y2), right and bottom exclusive, with the pen
   // centred on its edge: a 1-pixel pen covers exactly W x H.
   const QRect r(x1, y1, x2 - 1 - x1, y2 - 1 - y1);
+  using enum TShapeType;
   switch (FShape) {
   case stRoundRect:
   case stRoundSquare: {
@@ -114,6 +112,7 @@ void TGLabelShapes::PrintTo(TBaseReport& report, double x, double y) {
   report.SetPen(pen.color(), pen.style(), f.PenWidth, FPen.Mode());
   const QBrush brush = FBrush.QtBrush();
   report.SetBrush(brush.color(), brush.style());
+  using enum TShapeType;
   switch (FShape) {
   case stRoundRect:
   case stRoundSquare:
@@ -149,7 +148,7 @@ void TGLabelShapes::BuildObjectMenu() {
   TransparentItem = m->addAction(QStringLiteral("Transparent"));
   TransparentItem->setCheckable(true);
   connect(TransparentItem, &QAction::triggered, this, &TGLabelShapes::TransparentClick);
-  if (FShape == stRoundRect || FShape == stRoundSquare) {
+  if (FShape == TShapeType::stRoundRect || FShape == TShapeType::stRoundSquare) {
     m->addSeparator();
     RoundingMenu = m->addMenu(QStringLiteral("Degree of Rounding"));
     for (int perc = 20; perc <= 80; perc += 10) {

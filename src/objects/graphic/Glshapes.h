@@ -5,7 +5,11 @@
 
 #include <QRectF>
 
-enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+template <> struct TEnumInfo<TShapeType> {
+  static constexpr std::array Names{"stRectangle",   "stSquare",  "stRoundRect",
+                                    "stRoundSquare", "stEllipse", "stCircle"};
+};
 
 // What a shape prints at a label position: the pen width (negative:
 // hundredths of an inch) and the figure's corners in inches.
@@ -59,5 +63,5 @@ private:
   TBrush FBrush;
   TPen FPen;
   int FRoundPerc = 25;
-  TShapeType FShape = stRectangle;
+  TShapeType FShape = TShapeType::stRectangle;
 };

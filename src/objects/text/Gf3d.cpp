@@ -3,6 +3,7 @@
 #include "objects/ColorDrop.h"
 #include "objects/text/Ggettext.h"
 #include "objects/text/Gplabel.h"
+#include "platform/Help.h"
 #include "platform/Placement.h"
 
 #include <QComboBox>
@@ -66,7 +67,7 @@ TGFont3DEffects::TGFont3DEffects(const TGBaseLabel& label, QWidget* parent) : QD
   row->addWidget(SamplePanel, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
-  layout->addWidget(CreateObjectDialogButtons(*this));
+  layout->addWidget(CreateObjectDialogButtons(*this, HelpTopic::Text3DEffects));
 
   // Preset: the sample copies the label's effects and font; the controls
   // show them (a depth above 10 selects nothing, an unknown colour leaves
@@ -80,8 +81,9 @@ TGFont3DEffects::TGFont3DEffects(const TGBaseLabel& label, QWidget* parent) : QD
   Sample->SetColorShadow(label.ColorShadow());
   Sample->SetColorHighlight(label.ColorHighlight());
   auto index = [](int v, int count) { return v >= 0 && v < count ? v : -1; };
-  ShadowDirection->setCurrentIndex(index(label.DirectionShadow(), 6));
-  HighlightDirection->setCurrentIndex(index(label.DirectionHighlight(), 6));
+  // The lists hold the directions in their order.
+  ShadowDirection->setCurrentIndex(index(Ord(label.DirectionShadow()), 6));
+  HighlightDirection->setCurrentIndex(index(Ord(label.DirectionHighlight()), 6));
   ShadowDepth->setCurrentIndex(index(label.DepthShadow(), 11));
   HighLightDepth->setCurrentIndex(index(label.DepthHighlight(), 11));
   ShadowColorCombo->SetSelectedColor(label.ColorShadow());

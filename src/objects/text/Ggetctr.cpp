@@ -1,6 +1,7 @@
 #include "objects/text/Ggetctr.h"
 
 #include "objects/text/Ggettext.h"
+#include "platform/Help.h"
 #include "platform/Placement.h"
 
 #include <QDialogButtonBox>
@@ -77,6 +78,6 @@ TGetCounter::TGetCounter(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addWidget(CreateObjectDialogButtons(*this));
+  layout->addWidget(CreateObjectDialogButtons(*this, HelpTopic::Counter));
   CenterForm(this);
 }

@@ -1,29 +1,25 @@
 #include "objects/text/Ggettext.h"
 
+#include "platform/Help.h"
 #include "platform/Placement.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
-#include <QWhatsThis>
 
-QDialogButtonBox* CreateObjectDialogButtons(QDialog& dialog) {
+QDialogButtonBox* CreateObjectDialogButtons(QDialog& dialog, int helpTopic) {
   auto* buttons = new QDialogButtonBox;
   QPushButton* ok = buttons->addButton(QStringLiteral("Ok"), QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("OkButton"));
   ok->setDefault(true);
   buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)
       ->setObjectName(QStringLiteral("CancelButton"));
-  buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole)
-      ->setObjectName(QStringLiteral("HelpButton"));
-  auto* mouseHelp = new QToolButton;
-  mouseHelp->setText(QStringLiteral("?"));
-  mouseHelp->setToolTip(QStringLiteral("What's this?"));
-  QObject::connect(mouseHelp, &QToolButton::clicked, [] { QWhatsThis::enterWhatsThisMode(); });
-  buttons->addButton(mouseHelp, QDialogButtonBox::HelpRole);
+  QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+  help->setObjectName(QStringLiteral("HelpButton"));
+  ConnectHelpButton(help, helpTopic);
+  buttons->addButton(CreateMouseHelpButton(), QDialogButtonBox::HelpRole);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   return buttons;
@@ -42,7 +38,7 @@ TGetLabelText::TGetLabelText(QWidget* parent) : QDialog(parent) {
   prompt->setBuddy(LabelText);
   layout->addWidget(prompt);
   layout->addWidget(LabelText);
-  layout->addWidget(CreateObjectDialogButtons(*this));
+  layout->addWidget(CreateObjectDialogButtons(*this, HelpTopic::Text));
   LabelText->setFocus();
   CenterForm(this);
 }

@@ -14,6 +14,7 @@ public:
 };
 
 // The row of "Ok", "Cancel", "Help" and the mouse-help button that the text
-// objects' dialogs share; "Ok" accepts, "Cancel" rejects.
+// objects' dialogs share; "Ok" accepts, "Cancel" rejects, "Help" opens the
+// dialog's help topic.
 class QDialogButtonBox;
-QDialogButtonBox* CreateObjectDialogButtons(QDialog& dialog);
+QDialogButtonBox* CreateObjectDialogButtons(QDialog& dialog, int helpTopic);

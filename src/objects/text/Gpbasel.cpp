@@ -75,21 +75,16 @@ const TPublishedClass& TGBaseLabel::StaticClass() {
   using T = TGBaseLabel;
   static const TPublishedClass C =
       TClassBuilder<T>("TGBaseLabel", &TGGraphicControl::StaticClass())
-          .Enum("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &T::Alignment,
-                &T::SetAlignment)
-          .Default(taLeftJustify)
+          .Enum("Alignment", &T::Alignment, &T::SetAlignment)
+          .Default(TAlignment::taLeftJustify)
           .Integer("DepthHighlight", &T::DepthHighlight, &T::SetDepthHighlight)
           .Default(0)
           .Integer("DepthShadow", &T::DepthShadow, &T::SetDepthShadow)
           .Default(0)
-          .Enum("DirectionHighlight",
-                {"hdNone", "hdright", "hdLeft", "hdUpRight", "hdUpLeft", "hdUp"},
-                &T::DirectionHighlight, &T::SetDirectionHighlight)
-          .Default(hdUpLeft)
-          .Enum("DirectionShadow",
-                {"sdNone", "sdRight", "sdLeft", "sdDownRight", "sdDownLeft", "sdDown"},
-                &T::DirectionShadow, &T::SetDirectionShadow)
-          .Default(sdDownRight)
+          .Enum("DirectionHighlight", &T::DirectionHighlight, &T::SetDirectionHighlight)
+          .Default(THighlightDirection::hdUpLeft)
+          .Enum("DirectionShadow", &T::DirectionShadow, &T::SetDirectionShadow)
+          .Default(TShadowDirection::sdDownRight)
           .Color("colorHighlight", &T::ColorHighlight, &T::SetColorHighlight)
           .Default(0xFFFF00)
           .Color("colorShadow", &T::ColorShadow, &T::SetColorShadow)
@@ -101,7 +96,7 @@ const TPublishedClass& TGBaseLabel::StaticClass() {
           .StoredIf([](T& t) { return !t.ParentFont(); })
           .Boolean("Transparent", &T::Transparent, &T::SetTransparent)
           .Color("BackColor", &T::BackColor, &T::SetBackColor)
-          .Enum("BorderStyle", {"bsNone", "bsSingle"}, &T::BorderStyle, &T::SetBorderStyle)
+          .Enum("BorderStyle", &T::BorderStyle, &T::SetBorderStyle)
           // The font is changed in place while reading: lay out afresh.
           .OnLoaded([](T& t) {
             t.SetNeedsLayout();
@@ -149,6 +144,7 @@ void TGBaseLabel::SetDirectionShadow(TShadowDirection value) {
 
 void TGBaseLabel::UpdateShadowOffset() {
   const int d = std::clamp(FDepthShadow, -MaxDepth, MaxDepth);
+  using enum TShadowDirection;
   switch (FDirectionShadow) {
   case sdNone:
     FShadowOffset = {0, 0};
@@ -177,6 +173,7 @@ void TGBaseLabel::UpdateShadowOffset() {
 
 void TGBaseLabel::UpdateHighlightOffset() {
   const int d = std::clamp(FDepthHighlight, -MaxDepth, MaxDepth);
+  using enum THighlightDirection;
   switch (FDirectionHighlight) {
   case hdNone:
     FHighlightOffset = {0, 0};
@@ -220,7 +217,7 @@ void TGBaseLabel::SetAngle(int value) {
   if (value == FAngle) return;
   FAngle = value;
   FNeedsLayout = true;
-  if (value != 0) SetAlignment(taLeftJustify);
+  if (value != 0) SetAlignment(TAlignment::taLeftJustify);
   const int w = width(), h = height();
   const bool upright = value == 0 || value == 180;
   if ((upright && w < h) || (!upright && h < w)) SetBounds(x(), y(), h, w);
@@ -303,7 +300,7 @@ void TGBaseLabel::CalcLayout() {
     if (1.2L * N < W) W = Trunc12(N);
     if (N > W) W = N;
   }
-  if (W != width() || H != height()) SetBounds(x(), y(), W, H);
+  if (W != width() || H != height()) SetDerivedBounds(x(), y(), W, H);
   W = width();
   H = height();
 
@@ -324,8 +321,8 @@ void TGBaseLabel::CalcLayout() {
   L.HighlightPoint = ReferencePoint(L.HighlightRect, FAngle);
   if (FAngle == 0) {
     int X = R.Left;
-    if (FAlignment == taRightJustify) X = R.Right - TW;
-    if (FAlignment == taCenter) X = (R.Right - R.Left) / 2 - TW / 2; // measured from 0
+    if (FAlignment == TAlignment::taRightJustify) X = R.Right - TW;
+    if (FAlignment == TAlignment::taCenter) X = (R.Right - R.Left) / 2 - TW / 2; // measured from 0
     L.MainPoint.setX(X);
     L.HighlightPoint.setX(X + Hx);
     L.ShadowPoint.setX(X + Sx);
@@ -385,11 +382,11 @@ void TGBaseLabel::DrawContent(QPainter& p) {
   const int W = width(), H = height();
   if (!FTransparent) p.fillRect(QRect(0, 0, W, H), ColorFromValue(FBackColor));
   const QFont font = CanvasFont();
-  if (FDepthShadow > 0 && FDirectionShadow != sdNone)
+  if (FDepthShadow > 0 && FDirectionShadow != TShadowDirection::sdNone)
     DrawCopy(p, FLayout.ShadowRect, FLayout.ShadowPoint, FColorShadow, font, true);
-  if (FDepthHighlight > 0 && FDirectionHighlight != hdNone)
+  if (FDepthHighlight > 0 && FDirectionHighlight != THighlightDirection::hdNone)
     DrawCopy(p, FLayout.HighlightRect, FLayout.HighlightPoint, FColorHighlight, font, true);
-  const bool border = FBorderStyle == bsSingle;
+  const bool border = FBorderStyle == TBorderStyle::bsSingle;
   DrawCopy(p, FLayout.MainRect, FLayout.MainPoint, FFont.Color, font, border);
   if (border) {
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -415,7 +412,8 @@ void TGBaseLabel::PrintTo(TBaseReport& report, double x, double y) {
 void TGBaseLabel::CheckBoundsChanged() {
   TGGraphicControl::CheckBoundsChanged();
   FNeedsLayout = true;
-  if (width() <= 0 || height() <= 0) SetBounds(x(), y(), qMax(1, width()), qMax(1, height()));
+  if (width() <= 0 || height() <= 0)
+    SetDerivedBounds(x(), y(), qMax(1, width()), qMax(1, height()));
 }
 
 void TGBaseLabel::ApplyFont(const QFont& font) {
@@ -455,13 +453,14 @@ void TGBaseLabel::BuildObjectMenu() {
           &TGBaseLabel::EffectsClick);
   QMenu* alignment = m->addMenu(QStringLiteral("Alignment"));
   const char* names[3] = {"Left", "Center", "Right"};
+  using enum TAlignment;
   const TAlignment values[3] = {taLeftJustify, taCenter, taRightJustify};
   for (int i = 0; i < 3; ++i) {
     QAction* a = alignment->addAction(QString::fromLatin1(names[i]));
     a->setCheckable(true);
     const TAlignment v = values[i];
     connect(a, &QAction::triggered, this, [this, v] { AlignmentClick(v); });
-    AlignmentItems[v] = a;
+    AlignmentItems[Ord(v)] = a;
   }
   TransparentItem = m->addAction(QStringLiteral("Transparent"));
   TransparentItem->setCheckable(true);
@@ -491,9 +490,9 @@ void TGBaseLabel::BuildRotationMenu() {
 }
 
 void TGBaseLabel::UpdateObjectMenu() {
-  if (BorderItem) BorderItem->setChecked(FBorderStyle == bsSingle);
+  if (BorderItem) BorderItem->setChecked(FBorderStyle == TBorderStyle::bsSingle);
   for (int i = 0; i < 3; ++i)
-    if (AlignmentItems[i]) AlignmentItems[i]->setChecked(FAlignment == i);
+    if (AlignmentItems[i]) AlignmentItems[i]->setChecked(Ord(FAlignment) == i);
   if (TransparentItem) TransparentItem->setChecked(FTransparent);
   if (RotationMenuBuilt)
     for (int i = 0; i < 4; ++i)
@@ -528,6 +527,7 @@ void TGBaseLabel::BackgroundColorClick() {
 }
 
 void TGBaseLabel::BorderClick() {
+  using enum TBorderStyle;
   SetBorderStyle(FBorderStyle == bsSingle ? bsNone : bsSingle);
 }
 

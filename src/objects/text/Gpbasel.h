@@ -10,10 +10,23 @@
 
 class QTextLayout;
 
-enum TAlignment : int { taLeftJustify, taRightJustify, taCenter };
-enum THighlightDirection : int { hdNone, hdright, hdLeft, hdUpRight, hdUpLeft, hdUp };
-enum TShadowDirection : int { sdNone, sdRight, sdLeft, sdDownRight, sdDownLeft, sdDown };
-enum TBorderStyle : int { bsNone, bsSingle };
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+template <> struct TEnumInfo<TAlignment> {
+  static constexpr std::array Names{"taLeftJustify", "taRightJustify", "taCenter"};
+};
+enum class THighlightDirection { hdNone, hdright, hdLeft, hdUpRight, hdUpLeft, hdUp };
+template <> struct TEnumInfo<THighlightDirection> {
+  static constexpr std::array Names{"hdNone", "hdright", "hdLeft", "hdUpRight", "hdUpLeft", "hdUp"};
+};
+enum class TShadowDirection { sdNone, sdRight, sdLeft, sdDownRight, sdDownLeft, sdDown };
+template <> struct TEnumInfo<TShadowDirection> {
+  static constexpr std::array Names{"sdNone",      "sdRight",    "sdLeft",
+                                    "sdDownRight", "sdDownLeft", "sdDown"};
+};
+enum class TBorderStyle { bsNone, bsSingle };
+template <> struct TEnumInfo<TBorderStyle> {
+  static constexpr std::array Names{"bsNone", "bsSingle"};
+};
 
 // A rectangle as left, top, right, bottom (right and bottom exclusive).
 struct TLRect {
@@ -146,11 +159,11 @@ private:
   // only when one of them changes.
   const QTextLayout& CaptionLayout(const QFont& font, const QPaintDevice* device);
 
-  TAlignment FAlignment = taLeftJustify;
+  TAlignment FAlignment = TAlignment::taLeftJustify;
   int FDepthHighlight = 0;
   int FDepthShadow = 0;
-  THighlightDirection FDirectionHighlight = hdUpLeft;
-  TShadowDirection FDirectionShadow = sdDownRight;
+  THighlightDirection FDirectionHighlight = THighlightDirection::hdUpLeft;
+  TShadowDirection FDirectionShadow = TShadowDirection::sdDownRight;
   qint32 FColorHighlight = 0xFFFF00;
   qint32 FColorShadow = 0x808080;
   int FAngle = 0;
@@ -159,7 +172,7 @@ private:
   bool FParentFont = false;
   bool FTransparent = true;
   qint32 FBackColor = 0xFFFFFF;
-  TBorderStyle FBorderStyle = bsNone;
+  TBorderStyle FBorderStyle = TBorderStyle::bsNone;
 
   QPoint FShadowOffset, FHighlightOffset, FTextOrigin;
   TTextLayout FLayout;

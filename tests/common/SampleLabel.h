@@ -1,13 +1,17 @@
 #pragma once
 
-// A stand-in label object for the fuzz target and the benchmark: the base
-// entries of every label object, a font with its stored condition, colours,
-// an enumeration, a set, a float, a string list and binary data.
+// A stand-in label object for the stream tests, the fuzz targets and the
+// stream benchmark: the base entries of every label object, a font with its
+// stored condition, colours, an enumeration, a set, a float, a string list,
+// binary data, a character, a reference, an event and loading notifications.
 
 #include "document/Published.h"
 
 #include <QIODevice>
+#include <QObject>
+#include <QStringList>
 
+// An embedded font as label objects have one; not a QObject.
 struct TSampleFont {
   qint32 Color = 0;
   int Height = -13;
@@ -32,6 +36,9 @@ struct TSampleFont {
   }
 };
 
+enum class TSampleAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// Mimics a label object: base entries, then the class's own.
 class TSampleLabel : public QObject {
   Q_OBJECT
 public:
@@ -40,7 +47,7 @@ public:
   int Tag = 0, Left = 0, Top = 0, Width = 142, Height = 33, Cursor = 0;
   QString Hint;
   bool Locked = false, Unselectable = false;
-  int Alignment = 0;
+  TSampleAlignment Alignment = TSampleAlignment::taLeftJustify;
   qint32 ColorHighlight = 0xFFFF00, ColorShadow = 0x808080;
   double Angle = 0;
   QString Caption;
@@ -50,6 +57,13 @@ public:
   bool Transparent = true;
   qint32 BackColor = 0xFFFFFF;
   QByteArray Picture;
+  QChar Mark = 'x';
+  QObject* Buddy = nullptr;
+  TMethod OnClick;
+  QStringList Log; // loading notifications
+
+  int LeftValue() const { return Left; }
+  void SetLeft(int v) { Left = v; }
 
   static const TPublishedClass& StaticClass() {
     using T = TSampleLabel;
@@ -57,7 +71,7 @@ public:
         TClassBuilder<T>("TSampleLabel")
             .Integer("Tag", &T::Tag, [](T& t, int v) { t.Tag = v; })
             .Default(0)
-            .Integer("Left", &T::Left, [](T& t, int v) { t.Left = v; })
+            .Integer("Left", &T::LeftValue, &T::SetLeft)
             .Integer("Top", &T::Top, [](T& t, int v) { t.Top = v; })
             .Integer("Width", &T::Width, [](T& t, int v) { t.Width = v; })
             .Integer("Height", &T::Height, [](T& t, int v) { t.Height = v; })
@@ -67,8 +81,8 @@ public:
             .Boolean("Locked", &T::Locked, [](T& t, bool v) { t.Locked = v; })
             .Boolean("Unselectable", &T::Unselectable, [](T& t, bool v) { t.Unselectable = v; })
             .Enum("Alignment", {"taLeftJustify", "taRightJustify", "taCenter"}, &T::Alignment,
-                  [](T& t, int v) { t.Alignment = v; })
-            .Default(0)
+                  [](T& t, TSampleAlignment v) { t.Alignment = v; })
+            .Default(TSampleAlignment::taLeftJustify)
             .Color("colorHighlight", &T::ColorHighlight,
                    [](T& t, qint32 v) { t.ColorHighlight = v; })
             .Default(0xFFFF00)
@@ -85,6 +99,12 @@ public:
                 "Picture", [](T& t) { return !t.Picture.isEmpty(); },
                 [](T& t, QIODevice& d) { d.write(t.Picture); },
                 [](T& t, const QByteArray& b) { t.Picture = b; })
+            .Char("Mark", &T::Mark, [](T& t, QChar c) { t.Mark = c; })
+            .Default('x')
+            .Component("Buddy", &T::Buddy, [](T& t, QObject* o) { t.Buddy = o; })
+            .Event("OnClick", &T::OnClick, [](T& t, const TMethod& m) { t.OnClick = m; })
+            .OnLoading([](T& t) { t.Log << "loading"; })
+            .OnLoaded([](T& t) { t.Log << "loaded"; })
             .Build();
     return C;
   }

@@ -2,11 +2,11 @@
 // temporary folder (a socket there and one loopback port), adds a PDF queue
 // writing into a file, prints through TReportPrinter and reads the result.
 
-#include "PdfTools.h"
-#include "ReportTestUtil.h"
 #include "common/TestSeams.h"
 #include "platform/Printers.h"
+#include "report/PdfTools.h"
 #include "report/ReportPrinter.h"
+#include "report/ReportTestUtil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -139,16 +139,20 @@ public:
   QString Socket, Output, LastError;
 };
 
-// One daemon for the suite: the CUPS client library keeps the first server it
-// reached for the rest of the process.
+// One daemon for the whole test program, also when the tests are repeated:
+// the CUPS client library keeps the first server it reached for the rest of
+// the process. It stops when the program's tests have ended.
 class CupsPrinting : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
+    if (Started) return;
+    Started = true;
     if (!TPrivateCups::Available()) {
       Why = "cupsd, lpadmin or the PDF driver missing";
       return;
     }
     Shared = new TPrivateCups;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TStopAtEnd);
     QString why;
     if (!Shared->Start(why)) {
       Why = why.toStdString();
@@ -156,23 +160,27 @@ protected:
       Shared = nullptr;
     }
   }
-  static void TearDownTestSuite() {
-    delete Shared;
-    Shared = nullptr;
-  }
   void SetUp() override {
     if (!Shared) {
       if (!TPrivateCups::Available() || geteuid() != 0) GTEST_SKIP() << Why;
       FAIL() << Why;
     }
-    SetPrinterSource({}); // the system's list, now the private daemon's
     QFile::remove(Cups().Output);
   }
   static TPrivateCups& Cups() { return *Shared; }
 
   TScriptedDialogs Dialogs;
+  static inline bool Started = false;
   static inline TPrivateCups* Shared = nullptr;
   static inline std::string Why;
+
+private:
+  struct TStopAtEnd : ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest&) override {
+      delete Shared;
+      Shared = nullptr;
+    }
+  };
 };
 
 } // namespace
@@ -200,7 +208,7 @@ TEST_F(CupsPrinting, PageLandsOnTheQueueWithItsPaperAndOrientation) {
       r.Rectangle(0.5, 0.5, 3, 1.5);
       r.SetFont(QStringLiteral("Liberation Sans"), 12);
       r.SetFontColor(Qt::black);
-      r.SetBkMode(bkTransparent);
+      r.SetBkMode(TBkMode::bkTransparent);
       r.PrintXY(1.0, 2.0, QStringLiteral("Bravo"));
     };
     printer.Run();

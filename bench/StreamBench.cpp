@@ -1,6 +1,6 @@
 // Writes and reads a list of object records and reports the time taken.
 // Usage: stream_bench [records]
-#include "SampleLabel.h"
+#include "common/SampleLabel.h"
 #include "document/Filer.h"
 
 #include <QBuffer>
