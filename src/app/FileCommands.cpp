@@ -33,7 +33,7 @@ bool TQXMainScreen::CheckSaveNeeded() {
   return true;
 }
 
-void TQXMainScreen::OpenLabelFile(const QString& name) {
+void TQXMainScreen::OpenLabelFile(QString name) {
   Initializing = true;
   LabelPanel->ClearAll();
   TGBasePanel::TAtZoomOne zoomOne(LabelPanel);

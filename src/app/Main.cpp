@@ -35,12 +35,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <exception>
 
 namespace {
@@ -51,6 +54,11 @@ const QString NoPrinterText = QStringLiteral(
 // Position of the label panel inside the scroll box.
 constexpr int PanelLeft = 21;
 constexpr int PanelTop = 20;
+
+// Toolbar buttons: 24-pixel pictures in 28-pixel buttons, so that the tools,
+// the zoom and the toggles (and a tool or two more) fit the window's width.
+constexpr int ToolIconSize = 24;
+constexpr int ToolButtonSize = 28;
 
 // Eats tooltip events while hints are off.
 class THintFilter : public QObject {
@@ -83,9 +91,10 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("QXMainScreen"));
   setWindowIcon(QIcon(ProgramPicture(64)));
   setWindowTitle(QStringLiteral("Tagora"));
+  // The window's font is the program's: menus and dialogs use it too.
   QFont arial(QStringLiteral("Arial"));
   arial.setPointSize(9);
-  setFont(arial);
+  QApplication::setFont(arial);
   SetMainForm(this);
 
   CreateMenus();
@@ -129,7 +138,16 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
   column->addWidget(GraphicPanel2);
   column->addWidget(CreateButtonPanel());
   setCentralWidget(central);
-  resize(602, 410 + menuBar()->sizeHint().height());
+
+  // The status bar lies below the client area, which keeps its size.
+  StatusPointer = new QLabel;
+  StatusPointer->setObjectName(QStringLiteral("StatusPointer"));
+  StatusPointer->setMinimumWidth(130);
+  StatusSelection = new QLabel;
+  StatusSelection->setObjectName(QStringLiteral("StatusSelection"));
+  statusBar()->addWidget(StatusPointer);
+  statusBar()->addWidget(StatusSelection, 1);
+  resize(602, menuBar()->sizeHint().height() + 410 + statusBar()->sizeHint().height());
   qApp->installEventFilter(this); // key preview: the window sees every key first
 
   Initializing = true;
@@ -156,12 +174,14 @@ void TQXMainScreen::CreateMenus() {
   QMenuBar* bar = menuBar();
   FileMenu = bar->addMenu(QStringLiteral("&File"));
   QMenu* newMenu = FileMenu->addMenu(QStringLiteral("&New"));
-  connect(newMenu->addAction(QStringLiteral("From Template")), &QAction::triggered, this,
-          &TQXMainScreen::mnuNewFromTemplateClick);
+  QAction* newFromTemplate = newMenu->addAction(QStringLiteral("From Template"));
+  newFromTemplate->setShortcut(QKeySequence::New);
+  connect(newFromTemplate, &QAction::triggered, this, &TQXMainScreen::mnuNewFromTemplateClick);
   connect(newMenu->addAction(QStringLiteral("User Defined Layout")), &QAction::triggered, this,
           &TQXMainScreen::mnuNewUserDefinedLayoutClick);
-  connect(FileMenu->addAction(QStringLiteral("&Open")), &QAction::triggered, this,
-          &TQXMainScreen::Open1Click);
+  QAction* open = FileMenu->addAction(QStringLiteral("&Open"));
+  open->setShortcut(QKeySequence::Open);
+  connect(open, &QAction::triggered, this, &TQXMainScreen::Open1Click);
   connect(FileMenu->addAction(QStringLiteral("&Delete")), &QAction::triggered, this,
           &TQXMainScreen::Delete1Click);
   FileMenu->addSeparator();
@@ -169,9 +189,11 @@ void TQXMainScreen::CreateMenus() {
   mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(mnuSave, &QAction::triggered, this, &TQXMainScreen::mnuSaveClick);
   mnuSaveAs = FileMenu->addAction(QStringLiteral("Save &As..."));
+  mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   connect(mnuSaveAs, &QAction::triggered, this, &TQXMainScreen::mnuSaveAsClick);
   FileMenu->addSeparator();
   mnuPrint = FileMenu->addAction(QStringLiteral("&Print or Preview"));
+  mnuPrint->setShortcut(QKeySequence::Print);
   connect(mnuPrint, &QAction::triggered, this, &TQXMainScreen::mnuPrintClick);
   PrinterFineTuning1 = FileMenu->addAction(QStringLiteral("Printer Fine &Tuning"));
   connect(PrinterFineTuning1, &QAction::triggered, this, &TQXMainScreen::PrinterFineTuning1Click);
@@ -189,6 +211,44 @@ void TQXMainScreen::CreateMenus() {
           this, &TQXMainScreen::mnuChangeFromTemplateClick);
   connect(mnuChangeLabelLayout->addAction(QStringLiteral("User Defined Layout")),
           &QAction::triggered, this, &TQXMainScreen::mnuChangeUserDefinedLayoutClick);
+  // The selection's commands, as on the panel's own menu.
+  edit->addSeparator();
+  auto editItem = [&](const char* caption, QKeySequence key, auto slot) {
+    QAction* a = edit->addAction(QLatin1String(caption));
+    a->setShortcut(key);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  mnuCut = editItem("Cu&t", QKeySequence::Cut,
+                    [this] { LabelPanel->ClipboardAction(TClipboardKind::ckCut); });
+  mnuCopy = editItem("&Copy", QKeySequence::Copy,
+                     [this] { LabelPanel->ClipboardAction(TClipboardKind::ckCopy); });
+  mnuPaste = editItem("&Paste", QKeySequence::Paste,
+                      [this] { LabelPanel->ClipboardAction(TClipboardKind::ckPaste); });
+  mnuDeleteObjects = editItem("De&lete", QKeySequence(Qt::Key_Delete),
+                              [this] { LabelPanel->ClipboardAction(TClipboardKind::ckDelete); });
+  mnuClone =
+      editItem("Clo&ne", QKeySequence(Qt::CTRL | Qt::Key_D), [this] { CloneSelectionClick(); });
+  edit->addSeparator();
+  mnuSelectAll = editItem("Select &All", QKeySequence::SelectAll, [this] {
+    LabelPanel->SelectAllClick();
+    UpdateStatusSelection();
+  });
+  // Greyed while the menu is open; the keys work whenever there is something to act on.
+  connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(true); });
+  connect(edit, &QMenu::aboutToHide, this, [this] { UpdateEditMenu(false); });
+
+  // Zoom keys, in the zoom spinner's steps.
+  auto zoomKey = [&](QList<QKeySequence> keys, auto slot) {
+    auto* a = new QAction(this);
+    a->setShortcuts(keys);
+    connect(a, &QAction::triggered, this, slot);
+    addAction(a);
+  };
+  zoomKey({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+          [this] { ZoomSpinnerUpClick(); });
+  zoomKey({QKeySequence::ZoomOut}, [this] { ZoomSpinnerDownClick(); });
+  zoomKey({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomActualSizeClick(); });
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   help->addAction(QStringLiteral("&Contents"));
@@ -216,7 +276,7 @@ QWidget* TQXMainScreen::CreateToolbar() {
   Panel2->setMouseTracking(true);
   auto* row = new QHBoxLayout(Panel2);
   row->setContentsMargins(4, 2, 4, 2);
-  row->setSpacing(1);
+  row->setSpacing(0);
 
   using enum TToolIcon;
   using enum TLPanelState;
@@ -253,7 +313,8 @@ QWidget* TQXMainScreen::CreateToolbar() {
     button->setObjectName(QLatin1String(tool.Name));
     button->setToolTip(Hint(QLatin1String(tool.Hint)));
     button->setIcon(ToolIcon(tool.Icon));
-    button->setIconSize(QSize(24, 24));
+    button->setIconSize(QSize(ToolIconSize, ToolIconSize));
+    button->setFixedSize(ToolButtonSize, ToolButtonSize);
     button->setCheckable(true);
     button->setAutoRaise(true);
     group->addButton(button);
@@ -263,7 +324,7 @@ QWidget* TQXMainScreen::CreateToolbar() {
             [this, state] { LabelPanel->SetPanelState(state); });
     if (tool.State == psPointing) Pointerbutton = button;
   }
-  row->addSpacing(10);
+  row->addSpacing(8);
 
   auto* spinner = new QWidget;
   spinner->setObjectName(QStringLiteral("ZoomSpinner"));
@@ -288,15 +349,17 @@ QWidget* TQXMainScreen::CreateToolbar() {
   ZoomCaption = new QLabel(QStringLiteral("100%"));
   ZoomCaption->setObjectName(QStringLiteral("ZoomCaption"));
   ZoomCaption->setMinimumWidth(36);
+  ZoomCaption->setAlignment(Qt::AlignCenter);
   row->addWidget(ZoomCaption);
-  row->addSpacing(6);
+  row->addSpacing(4);
 
   auto toggle = [&](const char* name, const char* hint, TToolIcon icon) {
     auto* button = new QToolButton;
     button->setObjectName(QLatin1String(name));
     button->setToolTip(QLatin1String(hint));
     button->setIcon(ToolIcon(icon));
-    button->setIconSize(QSize(24, 24));
+    button->setIconSize(QSize(ToolIconSize, ToolIconSize));
+    button->setFixedSize(ToolButtonSize, ToolButtonSize);
     button->setCheckable(true);
     button->setAutoRaise(true);
     row->addWidget(button);
@@ -333,6 +396,13 @@ QWidget* TQXMainScreen::CreateButtonPanel() {
   MouseHelpButton->setFixedWidth(32);
   row->addStretch(1);
   button(CloseButton, "CloseButton", "E&xit", "Click to exit");
+  // Save and Cancel keep their places while hidden: the buttons never move,
+  // and the window's smallest width holds them all.
+  for (QPushButton* b : {SaveButton, CancelButton}) {
+    QSizePolicy policy = b->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    b->setSizePolicy(policy);
+  }
   SaveButton->setVisible(false);
   CancelButton->setVisible(false);
   connect(PrintNow, &QPushButton::clicked, this, &TQXMainScreen::mnuPrintClick);
@@ -358,8 +428,9 @@ void TQXMainScreen::FormActivate() {
   SetChangesMade(false);
   QApplication::processEvents();
   SaveButton->hide();
-  if (!RecentFiles->Files().isEmpty() && QFileInfo::exists(RecentFiles->Files().first()))
-    OpenLabelFile(RecentFiles->Files().first());
+  // A copy: opening the file moves it to the top of the list it comes from.
+  const QString newest = RecentFiles->Files().value(0);
+  if (!newest.isEmpty() && QFileInfo::exists(newest)) OpenLabelFile(newest);
   SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
   SetTemplateCaption();
   SetArtButton();
@@ -371,6 +442,7 @@ void TQXMainScreen::FormActivate() {
   QApplication::processEvents();
   if (PrinterPresent()) {
     ReportPrinter = std::make_unique<TReportPrinter>();
+    ReportPrinter->PdfFolder = LastPdfFolder();
     PrinterAvailable = true;
   }
   SetChangesMade(false);
@@ -384,9 +456,8 @@ void TQXMainScreen::SetChangesMade(bool flag) {
   SaveButton->setText(FileName.isEmpty() ? QStringLiteral("&Save As") : QStringLiteral("&Save"));
   mnuSave->setEnabled(!FileName.isEmpty());
   SaveButton->setVisible(ChangesMade);
-  // Enter presses Save and Esc presses Cancel while they are shown.
+  // Drawn as the default button while Enter presses it (FormKeyDown).
   SaveButton->setDefault(flag);
-  SaveButton->setAutoDefault(flag);
 }
 
 void TQXMainScreen::SetButtons() {
@@ -445,6 +516,18 @@ void TQXMainScreen::SavePreferences() {
   SaveSettings();
 }
 
+bool TQXMainScreen::TrySavePreferences() {
+  try {
+    SavePreferences();
+    return true;
+  } catch (const EQXError& e) {
+    ShowInformation(e.Text());
+  } catch (const std::exception& e) {
+    ShowInformation(QString::fromLocal8Bit(e.what()));
+  }
+  return false;
+}
+
 void TQXMainScreen::LoadDefaultTemplateValues() {
   LabelLayout.Assign(DefaultLabelLayout());
 }
@@ -492,6 +575,10 @@ bool TQXMainScreen::GetUserDefinedLayout() {
   dialog.SetLayout(LabelLayout);
   dialog.SetUseMM(Settings().UseMM);
   const bool ok = ExecuteDialog(dialog) == QDialog::Accepted;
+  // The unit choice is saved first: preferences that cannot be written end
+  // the command before it changes the design.
+  Settings().UseMM = dialog.UseMM();
+  if (!TrySavePreferences()) return false;
   if (ok) {
     LabelLayout = dialog.Layout();
     SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight, LabelLayout.LabelWidth);
@@ -500,8 +587,6 @@ bool TQXMainScreen::GetUserDefinedLayout() {
     DoDrawArt();
     SetChangesMade(true);
   }
-  Settings().UseMM = dialog.UseMM();
-  SavePreferences();
   return ok;
 }
 
@@ -591,6 +676,7 @@ void TQXMainScreen::mnuPrintClick() {
   record.Description.clear();
   record.ArtName.clear();
   QApplication::processEvents();
+  const QString pdfFolder = ReportPrinter->PdfFolder;
   QString scratch;
   try {
     {
@@ -614,6 +700,14 @@ void TQXMainScreen::mnuPrintClick() {
     ShowInformation(QString::fromLatin1(PrintErrorText));
   }
   if (!scratch.isEmpty()) QFile::remove(scratch);
+  // The next start suggests PDF names where the last PDF went.
+  if (ReportPrinter->PdfFolder != pdfFolder) {
+    try {
+      SaveLastPdfFolder(ReportPrinter->PdfFolder);
+    } catch (const std::exception&) {
+      // Only a suggestion is lost; the print itself is done.
+    }
+  }
 }
 
 void TQXMainScreen::PrinterFineTuning1Click() {
@@ -623,7 +717,7 @@ void TQXMainScreen::PrinterFineTuning1Click() {
   }
   TPrintFineTune dialog(this);
   CenterForm(&dialog);
-  if (ExecuteDialog(dialog) == QDialog::Accepted) SavePreferences();
+  if (ExecuteDialog(dialog) == QDialog::Accepted) TrySavePreferences();
 }
 
 void TQXMainScreen::mnuPrintSetupClick() {
@@ -638,7 +732,7 @@ void TQXMainScreen::mnuPrintSetupClick() {
 void TQXMainScreen::mnuDefaultFontClick() {
   if (const auto font = Dialogs().ChooseFont(LabelPanel->font())) LabelPanel->setFont(*font);
   SetDefaultFontCaption();
-  SavePreferences();
+  if (!TrySavePreferences()) return;
   ShowInformation(QStringLiteral(
       "Note: the default font is used for NEW objects only.\rTo change the font of an existing "
       "object, click it\rwith the RIGHT MOUSE BUTTON and select FONT"));
@@ -651,8 +745,12 @@ void TQXMainScreen::Exit1Click() {
 }
 
 void TQXMainScreen::mnushowHintsClick() {
-  // The action has already toggled its check mark.
-  SavePreferences();
+  // The action has already toggled its check mark; it goes back when the
+  // preferences cannot be written.
+  if (!TrySavePreferences()) {
+    mnushowHints->setChecked(!mnushowHints->isChecked());
+    return;
+  }
   SetShowHints(mnushowHints->isChecked());
 }
 
@@ -672,16 +770,85 @@ void TQXMainScreen::ZoomSpinnerDownClick() {
 // One zoom step of 0.1, added in extended precision to the single-precision
 // factor: from 100 % the steps stop at 150 % and 50 %. Not a design change.
 void TQXMainScreen::ZoomStep(int direction) {
+  const float scale = LabelPanel->Scale();
+  const bool room = direction > 0 ? !(scale > 1.5f) : scale >= 0.5f;
+  ApplyZoom(room ? static_cast<float>(static_cast<long double>(scale) + direction * 0.1L) : scale);
+}
+
+void TQXMainScreen::ZoomActualSizeClick() {
+  ApplyZoom(1.0f);
+}
+
+void TQXMainScreen::ApplyZoom(float scale) {
   Initializing = true;
   LabelPanel->Handle()->ClearSelection();
-  const float scale = LabelPanel->Scale();
-  if (direction > 0 ? !(scale > 1.5f) : scale >= 0.5f)
-    LabelPanel->SetScale(static_cast<float>(static_cast<long double>(scale) + direction * 0.1L));
+  if (scale != LabelPanel->Scale()) LabelPanel->SetScale(scale);
   ZoomCaption->setText(QString::number(RoundHalfEven(LabelPanel->Scale() * 100.0)) +
                        QLatin1Char('%'));
   FitPanelHolder();
   QApplication::processEvents();
   Initializing = false;
+  UpdateStatusSelection();
+}
+
+void TQXMainScreen::ZoomAbout(int direction, const QPoint& globalPos) {
+  const float before = LabelPanel->Scale();
+  const QPointF onLabel = QPointF(LabelPanel->mapFromGlobal(globalPos)) / before;
+  ZoomStep(direction);
+  const float after = LabelPanel->Scale();
+  if (after == before) return;
+  // Scroll so that the same point of the label lies under the pointer again.
+  const QPoint inView = ScrollBox1->viewport()->mapFromGlobal(globalPos);
+  const QPointF inHolder = QPointF(LabelPanel->pos()) + onLabel * after;
+  ScrollBox1->horizontalScrollBar()->setValue(qRound(inHolder.x()) - inView.x());
+  ScrollBox1->verticalScrollBar()->setValue(qRound(inHolder.y()) - inView.y());
+}
+
+void TQXMainScreen::CloneSelectionClick() {
+  const QList<TGGraphicControl*> selection = LabelPanel->Handle()->Selection();
+  for (TGGraphicControl* o : selection)
+    o->CloneCommand();
+  UpdateStatusSelection();
+}
+
+void TQXMainScreen::UpdateEditMenu(bool showing) {
+  const bool selected = !showing || LabelPanel->Handle()->SelectedCount() > 0;
+  for (QAction* a : {mnuCut, mnuCopy, mnuDeleteObjects, mnuClone})
+    a->setEnabled(selected);
+  mnuPaste->setEnabled(!showing || QFile::exists(LabelPanel->ClipboardFile()));
+  mnuSelectAll->setEnabled(!showing || !LabelPanel->LabelObjects().isEmpty());
+}
+
+QString TQXMainScreen::StatusLength(double pixels) const {
+  // Whole pixels at 100 %, as the design is stored.
+  const double inches = RoundHalfEven(pixels / LabelPanel->Scale()) / double(ScreenPixelsPerInch());
+  return Settings().UseMM ? QString::number(inches * 25.4, 'f', 1)
+                          : QString::number(inches, 'f', 3);
+}
+
+void TQXMainScreen::UpdateStatusPointer(const QPoint& globalPos) {
+  const QPoint p = LabelPanel->mapFromGlobal(globalPos);
+  const QString unit = Settings().UseMM ? QStringLiteral(" mm") : QStringLiteral(" in");
+  StatusPointer->setText(StatusLength(p.x()) + QStringLiteral(", ") + StatusLength(p.y()) + unit);
+}
+
+void TQXMainScreen::UpdateStatusSelection() {
+  const QList<TGGraphicControl*>& selection = LabelPanel->Handle()->Selection();
+  if (selection.isEmpty()) {
+    StatusSelection->clear();
+    return;
+  }
+  QRect bounds;
+  for (const TGGraphicControl* o : selection)
+    bounds |= QRect(o->Left(), o->Top(), o->Width(), o->Height());
+  const QString unit = Settings().UseMM ? QStringLiteral(" mm") : QStringLiteral(" in");
+  QString text =
+      selection.size() > 1 ? QStringLiteral("%1 objects: ").arg(selection.size()) : QString();
+  text += QStringLiteral("Position ") + StatusLength(bounds.left()) + QStringLiteral(", ") +
+          StatusLength(bounds.top()) + unit + QStringLiteral("   Size ") +
+          StatusLength(bounds.width()) + QStringLiteral(" \u00d7 ") +
+          StatusLength(bounds.height()) + unit;
+  StatusSelection->setText(text);
 }
 
 void TQXMainScreen::ShowGridClick() {
@@ -723,6 +890,23 @@ void TQXMainScreen::closeEvent(QCloseEvent* event) {
 }
 
 bool TQXMainScreen::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  // Enter presses Save and Esc presses Cancel while they are shown.
+  if (!(modifiers & ~Qt::KeypadModifier)) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && SaveButton->isVisible()) {
+      SaveButton->click();
+      return true;
+    }
+    if (key == Qt::Key_Escape && CancelButton->isVisible()) {
+      CancelButton->click();
+      return true;
+    }
+  }
+  // Ctrl+S is Save's shortcut; while Save is greyed (a design never saved)
+  // it reaches Save's command, which beeps.
+  if (key == Qt::Key_S && modifiers == Qt::ControlModifier && !mnuSave->isEnabled()) {
+    mnuSaveClick();
+    return true;
+  }
   QScrollBar* bar = ScrollBox1->verticalScrollBar();
   switch (key) {
   case Qt::Key_PageUp:
@@ -744,7 +928,8 @@ bool TQXMainScreen::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool TQXMainScreen::FormKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-  if (!(modifiers & Qt::KeypadModifier)) return false;
+  // With Ctrl held the keypad's plus and minus are the zoom shortcuts, taken on the press.
+  if (!(modifiers & Qt::KeypadModifier) || (modifiers & Qt::ControlModifier)) return false;
   if (key == Qt::Key_Plus) {
     ZoomSpinnerUpClick();
     return true;
@@ -768,6 +953,49 @@ bool TQXMainScreen::eventFilter(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::KeyPress) return FormKeyDown(key->key(), key->modifiers());
       if (!key->isAutoRepeat()) return FormKeyUp(key->key(), key->modifiers());
     }
+  }
+  switch (event->type()) {
+  case QEvent::MouseMove:
+    // The pointer's place while it is over the label's view.
+    if (auto* w = qobject_cast<QWidget*>(watched); w && ScrollBox1->viewport()->isAncestorOf(w))
+      UpdateStatusPointer(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    break;
+  case QEvent::Leave:
+    if (watched == ScrollBox1->viewport()) StatusPointer->clear();
+    break;
+  case QEvent::Move:
+  case QEvent::Resize:
+  case QEvent::Show:
+  case QEvent::Hide:
+    // The selection handle follows the selection; the selection itself is
+    // complete once the command that moved the handle is done.
+    if (watched == LabelPanel->Handle() && !StatusUpdatePending) {
+      StatusUpdatePending = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            StatusUpdatePending = false;
+            UpdateStatusSelection();
+          },
+          Qt::QueuedConnection);
+    }
+    break;
+  case QEvent::MouseButtonRelease:
+    if (auto* w = qobject_cast<QWidget*>(watched); w && LabelPanel->isAncestorOf(w))
+      UpdateStatusSelection();
+    break;
+  case QEvent::Wheel:
+    // Ctrl+wheel zooms about the pointer.
+    if (auto* w = qobject_cast<QWidget*>(watched); w && ScrollBox1->isAncestorOf(w)) {
+      auto* wheel = static_cast<QWheelEvent*>(event);
+      if ((wheel->modifiers() & Qt::ControlModifier) && wheel->angleDelta().y() != 0) {
+        ZoomAbout(wheel->angleDelta().y() > 0 ? +1 : -1, wheel->globalPosition().toPoint());
+        return true;
+      }
+    }
+    break;
+  default:
+    break;
   }
   if (event->type() == QEvent::MouseMove && !ScreenCursorIsDefault())
     if (auto* w = qobject_cast<QWidget*>(watched);

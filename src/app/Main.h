@@ -62,6 +62,10 @@ public:
   QToolButton* ZoomUpButton = nullptr;
   QToolButton* ZoomDownButton = nullptr;
   QLabel* ZoomCaption = nullptr;
+  // Status bar: the pointer's place on the label and the selection's place
+  // and size, in inches or millimetres (the unit of the user-defined layout).
+  QLabel* StatusPointer = nullptr;
+  QLabel* StatusSelection = nullptr;
 
   // Menu items the commands enable, check or rename.
   QMenu* FileMenu = nullptr;
@@ -72,6 +76,12 @@ public:
   QAction* mnuPrintSetup = nullptr;
   QAction* mnuDefaultFont = nullptr;
   QMenu* mnuChangeLabelLayout = nullptr;
+  QAction* mnuCut = nullptr;
+  QAction* mnuCopy = nullptr;
+  QAction* mnuPaste = nullptr;
+  QAction* mnuDeleteObjects = nullptr;
+  QAction* mnuClone = nullptr;
+  QAction* mnuSelectAll = nullptr;
   QAction* mnushowHints = nullptr;
   QAction* mnuBonusArtwork = nullptr;
 
@@ -84,6 +94,9 @@ public:
   // label panel and the check mark of "Show Hints".
   void LoadPreferences();
   void SavePreferences();
+  // SavePreferences for a command: a file that cannot be written ends the
+  // command with the error's text shown (false); the program and the design stay.
+  bool TrySavePreferences();
 
   void LoadDefaultTemplateValues();
   void SetLabelSizeFromInches(const QString& shape, double height, double width);
@@ -96,7 +109,9 @@ public:
   // Offers to save unsaved changes. False when the user chose to save and the
   // save was cancelled or failed: the caller must then keep the design.
   bool CheckSaveNeeded();
-  void OpenLabelFile(const QString& name);
+  // The name is taken by value: callers pass FileName or a recent-file entry,
+  // both of which the opening changes.
+  void OpenLabelFile(QString name);
   // Stores the design at zoom 1 without the objects outside the label; false
   // (and the user told) when the file could not be written.
   bool SaveLabelFile(const QString& name);
@@ -127,7 +142,13 @@ public:
   void ShowGridClick();
   void SnapToGridClick();
   void ShowArtClick();
+  // Ctrl+0: back to 100 %.
+  void ZoomActualSizeClick();
+  // Clones every selected object (Ctrl+D); the copies become the selection.
+  void CloneSelectionClick();
   void LabelPanelChangeEvent(QObject* sender);
+  // Shows the selection's place and size in the status bar.
+  void UpdateStatusSelection();
   void LabelPanelDroppedObjectEvent(QObject* sender);
 
 protected:
@@ -140,6 +161,13 @@ private:
   QWidget* CreateButtonPanel();
   void FitPanelHolder();
   void ZoomStep(int direction); // +1 in, -1 out
+  void ApplyZoom(float scale);
+  // A zoom step that keeps the point of the label under the pointer in place.
+  void ZoomAbout(int direction, const QPoint& globalPos);
+  void UpdateEditMenu(bool showing);
+  void UpdateStatusPointer(const QPoint& globalPos);
+  // A length in label pixels at the current zoom, in the status bar's unit.
+  QString StatusLength(double pixels) const;
   void ApplyLayoutChange(bool artWasDown);
   bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   bool FormKeyUp(int key, Qt::KeyboardModifiers modifiers);
@@ -148,6 +176,7 @@ private:
 
   QWidget* PanelHolder = nullptr;
   bool Activated = false;
+  bool StatusUpdatePending = false;
   bool Closing = false;
 };
 

@@ -13,7 +13,7 @@ QString Key(int i) {
 
 TRecentFiles::TRecentFiles(QMenu* menu, QObject* parent) : QObject(parent), Menu(menu) {}
 
-void TRecentFiles::Add(const QString& name) {
+void TRecentFiles::Add(QString name) {
   if (name.isEmpty()) return;
   FFiles.removeAll(name);
   FFiles.prepend(name);
@@ -22,7 +22,7 @@ void TRecentFiles::Add(const QString& name) {
   RebuildMenu();
 }
 
-void TRecentFiles::Remove(const QString& name) {
+void TRecentFiles::Remove(QString name) {
   if (FFiles.removeAll(name) > 0) RebuildMenu();
 }
 

@@ -19,9 +19,10 @@ public:
   explicit TRecentFiles(QMenu* menu, QObject* parent = nullptr);
 
   const QStringList& Files() const { return FFiles; }
-  // Puts name at the top (moving it when present), dropping the oldest beyond MaxFiles.
-  void Add(const QString& name);
-  void Remove(const QString& name);
+  // Puts name at the top (moving it when present), dropping the oldest beyond
+  // MaxFiles. The names are taken by value: a caller may pass an entry of Files().
+  void Add(QString name);
+  void Remove(QString name);
 
   // Section "MRU", keys "F0" (newest) to "F4".
   void Load(const TIniFile& ini);

@@ -5,6 +5,7 @@
 #include "design/Gbasepnl.h"
 #include "design/PenBrush.h"
 #include "document/Published.h"
+#include "platform/Dialogs.h"
 #include "platform/Rounding.h"
 
 #include <QApplication>
@@ -19,6 +20,9 @@ std::function<void(QMenu&, const QPoint&)>& PopupHook() {
 } // namespace
 
 void ShowPopupMenu(QMenu& menu, const QPoint& screenPos) {
+  // The press that opens the menu may have let the selection handle capture
+  // the pointer; the menu, and any dialog its command opens, needs it.
+  ReleasePointerGrab();
   if (PopupHook()) {
     emit menu.aboutToShow();
     PopupHook()(menu, screenPos);

@@ -626,14 +626,18 @@ void TGBasePanel::AlignBottomsClick() {
   update();
 }
 
+// The objects' commands let pending events run, which may change the
+// selection: the loops below go over a copy of it.
 void TGBasePanel::CenterVerticallyClick() {
-  for (TGGraphicControl* o : FHandle->Selection())
+  const QList<TGGraphicControl*> selection = FHandle->Selection();
+  for (TGGraphicControl* o : selection)
     o->CenterVerticallyClick();
   update();
 }
 
 void TGBasePanel::CenterHorizontallyClick() {
-  for (TGGraphicControl* o : FHandle->Selection())
+  const QList<TGGraphicControl*> selection = FHandle->Selection();
+  for (TGGraphicControl* o : selection)
     o->CenterHorizontallyClick();
   update();
 }
@@ -667,7 +671,8 @@ void TGBasePanel::SelectAllClick() {
 void TGBasePanel::FontClick() {
   if (!SomethingSelected()) return;
   if (const auto f = Dialogs().ChooseFont(font())) {
-    for (TGGraphicControl* o : FHandle->Selection())
+    const QList<TGGraphicControl*> selection = FHandle->Selection();
+    for (TGGraphicControl* o : selection)
       o->ApplyFont(*f);
     update();
   }

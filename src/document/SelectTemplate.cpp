@@ -55,6 +55,55 @@ QString Number(double value) {
   return QString::number(value, 'g', 15);
 }
 
+bool IsAsciiDigit(QChar c) {
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Natural order of product names: runs of digits compare by their value
+// ("5126" before "15160"), other characters without regard to case; leading
+// zeros and then case decide only between names that are otherwise equal.
+bool NaturalLess(const QString& a, const QString& b) {
+  qsizetype i = 0, j = 0;
+  int zeros = 0; // the first difference in leading zeros
+  while (i < a.size() && j < b.size()) {
+    if (IsAsciiDigit(a[i]) && IsAsciiDigit(b[j])) {
+      qsizetype si = i, sj = j;
+      while (si < a.size() && a[si] == QLatin1Char('0'))
+        ++si;
+      while (sj < b.size() && b[sj] == QLatin1Char('0'))
+        ++sj;
+      qsizetype ei = si, ej = sj;
+      while (ei < a.size() && IsAsciiDigit(a[ei]))
+        ++ei;
+      while (ej < b.size() && IsAsciiDigit(b[ej]))
+        ++ej;
+      if (ei - si != ej - sj) return ei - si < ej - sj; // fewer digits: smaller
+      if (const int c = QStringView(a).mid(si, ei - si).compare(QStringView(b).mid(sj, ej - sj)))
+        return c < 0;
+      if (!zeros && si - i != sj - j) zeros = si - i < sj - j ? -1 : 1;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
+    if (ca != cb) return ca < cb;
+    ++i;
+    ++j;
+  }
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+  if (zeros) return zeros < 0;
+  return a < b;
+}
+
+// A list entry that sorts by NaturalLess.
+class TTemplateItem : public QListWidgetItem {
+public:
+  using QListWidgetItem::QListWidgetItem;
+  bool operator<(const QListWidgetItem& other) const override {
+    return NaturalLess(text(), other.text());
+  }
+};
+
 bool IsEuropean(const QString& paper) {
   return paper.contains(QLatin1String("A4")) || paper.contains(QLatin1String("A5"));
 }
@@ -188,7 +237,7 @@ void TSelectTemplate::FilterTemplates() {
     if ((region == rgUnitedStates && european) || (region == rgEuropean && !european)) continue;
     if (product.size() && !r.Description.toUpper().contains(product)) continue;
     if (printer.size() && !r.PrinterType.toUpper().contains(printer)) continue;
-    auto* item = new QListWidgetItem(r.LayoutName.mid(6));
+    auto* item = new TTemplateItem(r.LayoutName.mid(6));
     item->setData(IndexRole, i + 1);
     TemplateListBox->addItem(item);
   }

@@ -36,18 +36,21 @@ QString DisplayText(const QString& text) {
 }
 
 void TDialogSeam::Information(const QString& text) {
+  ReleasePointerGrab();
   QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), DisplayText(text),
                   QMessageBox::Ok, DialogParent());
   box.exec();
 }
 
 bool TDialogSeam::Question(const QString& text, const QString& caption) {
+  ReleasePointerGrab();
   QMessageBox box(QMessageBox::Question, caption, DisplayText(text),
                   QMessageBox::Yes | QMessageBox::No, DialogParent());
   return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> TDialogSeam::OpenFile(const TFileDialogOptions& o) {
+  ReleasePointerGrab();
   QFileDialog dialog(DialogParent(), o.Title, o.InitialFolder, QtFilter(o.Filter));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(o.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -57,6 +60,7 @@ std::optional<QString> TDialogSeam::OpenFile(const TFileDialogOptions& o) {
 }
 
 std::optional<QString> TDialogSeam::SaveFile(const TFileDialogOptions& o) {
+  ReleasePointerGrab();
   QFileDialog dialog(DialogParent(), o.Title, o.InitialFolder, QtFilter(o.Filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
@@ -68,6 +72,7 @@ std::optional<QString> TDialogSeam::SaveFile(const TFileDialogOptions& o) {
 }
 
 std::optional<QFont> TDialogSeam::ChooseFont(const QFont& initial) {
+  ReleasePointerGrab();
   bool ok = false;
   const QFont font = QFontDialog::getFont(&ok, initial, DialogParent());
   if (!ok) return std::nullopt;
@@ -75,14 +80,20 @@ std::optional<QFont> TDialogSeam::ChooseFont(const QFont& initial) {
 }
 
 std::optional<QColor> TDialogSeam::ChooseColor(const QColor& initial) {
+  ReleasePointerGrab();
   const QColor color = QColorDialog::getColor(initial, DialogParent());
   if (!color.isValid()) return std::nullopt;
   return color;
 }
 
 int TDialogSeam::Execute(QDialog& dialog) {
+  ReleasePointerGrab();
   CenterForm(&dialog);
   return dialog.exec();
+}
+
+void ReleasePointerGrab() {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 }
 
 TDialogSeam& Dialogs() {

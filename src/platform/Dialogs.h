@@ -45,5 +45,10 @@ void ShowInformation(const QString& text);
 bool AskQuestion(const QString& text, const QString& caption);
 int ExecuteDialog(QDialog& dialog);
 
+// Ends a mouse grab held by any widget of the program. A grab left behind by a
+// press (the selection handle captures the pointer) would otherwise take
+// every click meant for a modal window or menu opened before the release.
+void ReleasePointerGrab();
+
 // "\r" and "\r\n" line breaks of the program's texts as Qt shows them.
 QString DisplayText(const QString& text);

@@ -92,3 +92,13 @@ void SaveSettings() {
   }
   update.Commit();
 }
+
+QString LastPdfFolder() {
+  return TIniFile(PreferencesFileName())
+      .ReadString(QStringLiteral("PDF Output"), QStringLiteral("LastFolder"), QString());
+}
+
+void SaveLastPdfFolder(const QString& folder) {
+  TIniFile ini(PreferencesFileName());
+  ini.WriteString(QStringLiteral("PDF Output"), QStringLiteral("LastFolder"), folder);
+}

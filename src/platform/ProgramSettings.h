@@ -39,5 +39,11 @@ void LoadSettings();
 // file; raises EQXError (and writes nothing) when the file cannot be written.
 void SaveSettings();
 
+// The folder of the last PDF file printed from the program, kept in a section
+// of its own ("PDF Output", key "LastFolder"); empty when none. Saving raises
+// EQXError when the preferences file cannot be written.
+QString LastPdfFolder();
+void SaveLastPdfFolder(const QString& folder);
+
 // One nudge step in inches.
 constexpr double NudgeStep = 0.03125;

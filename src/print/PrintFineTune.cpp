@@ -31,12 +31,17 @@ TPrintFineTune::TPrintFineTune(QWidget* parent) : QDialog(parent) {
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   column->addLayout(grid);
+  QFrame* frames[4] = {};
   for (int i = 0; i < 4; ++i) {
-    auto* frame = new QFrame(this);
+    auto* frame = frames[i] = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
     auto* inner = new QGridLayout(frame);
+    // Titles of one height, and the extra height of a panel below its
+    // explanation, so that the arrows sit at the same place in every panel.
     auto* title = new QLabel(QString::fromLatin1(NudgeTexts[i].Title), frame);
-    title->setStyleSheet(QStringLiteral("background: navy; color: white; padding: 2px;"));
+    title->setStyleSheet(QStringLiteral("background: navy; color: white; padding: 2px 4px;"));
+    title->setFixedHeight(title->fontMetrics().height() + 8);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     inner->addWidget(title, 0, 0, 1, 2);
     ValueLabel[i] = new QLabel(frame);
     ValueLabel[i]->setMinimumWidth(140);
@@ -53,12 +58,21 @@ TPrintFineTune::TPrintFineTune(QWidget* parent) : QDialog(parent) {
     auto* explanation = new QLabel(QString::fromLatin1(NudgeTexts[i].Explanation), frame);
     explanation->setWordWrap(true);
     explanation->setMaximumWidth(220);
+    explanation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     inner->addWidget(explanation, 2, 0, 1, 2);
+    inner->setRowStretch(3, 1);
     grid->addWidget(frame, i / 2, i % 2);
     const auto nudge = static_cast<TNudge>(i);
     connect(UpButton[i], &QToolButton::clicked, this, [this, nudge] { UpClick(nudge); });
     connect(DownButton[i], &QToolButton::clicked, this, [this, nudge] { DownClick(nudge); });
   }
+  // Panels of one width: the arrows line up across the columns too.
+  int widest = 0;
+  for (QFrame* f : frames)
+    widest = qMax(widest, f->sizeHint().width());
+  for (QFrame* f : frames)
+    f->setMinimumWidth(widest);
+
   auto* row = new QHBoxLayout;
   OkButton = new QPushButton(QStringLiteral("Ok"), this);
   OkButton->setDefault(true);

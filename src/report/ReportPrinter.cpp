@@ -3,11 +3,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Printers.h"
+#include "report/PrinterSetup.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -84,24 +84,19 @@ bool TReportPrinter::PdfPrinterSelected() const {
 }
 
 bool TReportPrinter::PrinterSetupDialog() {
-  QPrinter printer(QPrinter::HighResolution);
-  if (PdfPrinterSelected() || PrinterName().isEmpty())
-    printer.setOutputFormat(QPrinter::PdfFormat);
-  else
-    printer.setPrinterName(PrinterName());
-  printer.setPageSize(Paper);
-  printer.setPageOrientation(PageOrientation);
-  QPrintDialog dialog(&printer);
-  dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+  TPrinterSetup dialog(PrinterList, Current);
   if (ExecuteDialog(dialog) != QDialog::Accepted) return false;
+  const QString chosen = dialog.ChosenPrinter();
   RefreshPrinters();
-  if (printer.outputFormat() == QPrinter::PdfFormat) {
-    if (PdfPrinterOffered()) Current = static_cast<int>(PrinterList.size() - 1);
-  } else {
-    const int i = static_cast<int>(PrinterList.indexOf(printer.printerName()));
-    if (i >= 0) Current = i;
-  }
+  const int i = static_cast<int>(PrinterList.indexOf(chosen));
+  if (i >= 0) Current = i;
   return true;
+}
+
+QString TReportPrinter::DefaultPdfFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
 }
 
 void TReportPrinter::AbortJob() {
@@ -142,7 +137,9 @@ QPainter* TReportPrinter::BeginDocument() {
   } else if (PdfPrinterSelected()) {
     TFileDialogOptions options;
     options.Title = QStringLiteral("Print to PDF File");
-    options.InitialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A folder that exists: nothing is created behind the user's back.
+    options.InitialFolder =
+        !PdfFolder.isEmpty() && QFileInfo(PdfFolder).isDir() ? PdfFolder : DefaultPdfFolder();
     options.Filter = QStringLiteral("PDF File|*.pdf");
     options.DefaultExt = QStringLiteral("pdf");
     const QString base = DocumentName.isEmpty() ? QStringLiteral("Labels")
@@ -219,6 +216,7 @@ void TReportPrinter::EndDocument() {
         throw EQXError(
             QStringLiteral("Cannot write the file %1.").arg(QDir::toNativeSeparators(TargetFile)));
       LastFile = TargetFile;
+      PdfFolder = QFileInfo(TargetFile).absolutePath();
     } else {
       SendToQueue();
       QFile::remove(TempFile);

@@ -35,14 +35,20 @@ public:
   QString PrinterName() const;
   bool PdfPrinterSelected() const;
 
-  // Qt's print dialog through the dialog seam; on OK the chosen printer
-  // becomes current. Returns true on OK.
+  // The printer set-up dialog (TPrinterSetup) through the dialog seam; on OK
+  // the printers are read again and the chosen one becomes current. Returns
+  // true on OK.
   bool PrinterSetupDialog();
 
   // Base name of the suggested PDF file (the design's name).
   QString DocumentName;
   // When set, the PDF printer writes this file without asking for a name.
   QString PdfFileName;
+  // The folder the PDF file name is suggested in; a PDF written sets it to
+  // its own folder. When empty or gone, DefaultPdfFolder().
+  QString PdfFolder;
+  // The user's documents folder when it exists, else the home folder.
+  static QString DefaultPdfFolder();
   // The PDF file the last job wrote, or the CUPS request id it was given.
   QString OutputFileName() const { return LastFile; }
   QString JobId() const { return LastJob; }

@@ -141,6 +141,17 @@ TEST_F(FileCommandsTest, DamagedFileIsReportedAndNotOpened) {
   EXPECT_TRUE(W->FileName.isEmpty());
   EXPECT_EQ(W->LabelLayout.LayoutName, "Avery 5160 Address");
   EXPECT_FALSE(W->RecentFiles->Files().contains(File("cut.qx")));
+
+  // Cancel reopens the current file by its name, which the failed opening
+  // clears: the message still names the file.
+  W->FileName = File("cut.qx");
+  W->SetChangesMade(true);
+  Script.Answers = {true};
+  W->CancelButtonClick();
+  EXPECT_EQ(Script.Informations.value(1).toStdString(),
+            ("Unable to open " + File("cut.qx") +
+             ". Possibly corrupted, posibly not a Tagora file\rStream read error")
+                .toStdString());
 }
 
 // A save that fails says so, keeps the previous file and the unsaved design,
@@ -289,6 +300,35 @@ TEST_F(FileCommandsTest, AbsurdLayoutInAFileOpensSafely) {
     EXPECT_GE(W->LabelPanel->height(), 1);
     EXPECT_LE(W->LabelPanel->width(), 100 * 96);
     EXPECT_LE(W->LabelPanel->height(), 100 * 96);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Start-up reopens the newest recent file and keeps the list as it was, in
+// its order, in memory and in the preferences file.
+TEST_F(FileCommandsTest, StartUpReopensTheNewestAndKeepsTheRecentList) {
+  for (const int count : {2, 3}) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+      names << File(QStringLiteral("recent%1-%2.qx").arg(count).arg(i));
+      ASSERT_TRUE(W->SaveLabelFile(names.last()));
+    }
+    {
+      TIniFile ini(PreferencesFileName());
+      for (int i = 0; i < TRecentFiles::MaxFiles; ++i)
+        ini.WriteString("MRU", QStringLiteral("F%1").arg(i), names.value(i));
+    }
+    TQXMainScreen started;
+    started.FormActivate();
+    EXPECT_EQ(started.FileName, names.first()) << count;
+    EXPECT_EQ(started.RecentFiles->Files().join('|').toStdString(), names.join('|').toStdString());
+    const TIniFile ini(PreferencesFileName());
+    for (int i = 0; i < count; ++i)
+      EXPECT_EQ(ini.ReadString("MRU", QStringLiteral("F%1").arg(i), "").toStdString(),
+                names[i].toStdString());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Printers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramSettings.h"
+#include "print/PrintFineTune.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -18,6 +19,7 @@
 #include "common/TestSeams.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,8 +27,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -446,6 +453,322 @@ TEST_F(MainScreenTest, NewFromTemplateTakesTheProductAndItsArtwork) {
   EXPECT_TRUE(w->ShowArt->isChecked());
   EXPECT_FALSE(w->LabelPanel->Picture().isNull());
   EXPECT_EQ(w->mnuChangeLabelLayout->title(), "Change Label Layout    (Avery 5931 CD/DVD)");
+}
+
+} // namespace
+
+namespace {
+
+// Preferences that cannot be written (QX.INI is a folder) end the command that
+// saves them with the error's text; the program and the design stay.
+TEST_F(MainScreenTest, FailedPreferencesWriteEndsTheCommandWithItsText) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TQXMainScreen&, TScriptedDialogs&)> Run;
+  } cases[] = {
+      {"Show Hints",
+       [](TQXMainScreen& w, TScriptedDialogs&) {
+         w.mnushowHints->toggle(); // as the menu item does before its command
+         w.mnushowHintsClick();
+       }},
+      {"Default Font",
+       [](TQXMainScreen& w, TScriptedDialogs& s) {
+         s.FontAnswers.push_back(QFont("DejaVu Serif"));
+         w.mnuDefaultFontClick();
+       }},
+      {"Fine Tuning OK",
+       [](TQXMainScreen& w, TScriptedDialogs& s) {
+         s.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Accepted); });
+         w.PrinterFineTuning1Click();
+       }},
+      {"User defined layout",
+       [](TQXMainScreen& w, TScriptedDialogs& s) {
+         s.DialogHandlers.push_back([](QDialog& d) {
+           auto& edit = static_cast<TUserEditLabelLayout&>(d);
+           edit.FormActivate();
+           edit.LabelHeightEdit->setText("2.000");
+           edit.VerticalPitchEdit->setText("2.000");
+           return edit.OkClick() ? QDialog::Accepted : QDialog::Rejected;
+         });
+         w.mnuNewUserDefinedLayoutClick();
+       }},
+  };
+  for (const TCase& c : cases) {
+    auto w = Create();
+    auto* shape = new TGLabelShapes(w.get());
+    w->LabelPanel->AddObject(shape, QRect(10, 10, 40, 20));
+    w->SetChangesMade(true);
+    const bool hints = w->mnushowHints->isChecked();
+    QFile::remove(PreferencesFileName());
+    ASSERT_TRUE(QDir().mkpath(PreferencesFileName()));
+    Script.Informations.clear();
+    EXPECT_NO_THROW(c.Run(*w, Script)) << c.Name;
+    EXPECT_EQ(Script.Informations.join('|').toStdString(),
+              ("Unable to write " + PreferencesFileName()).toStdString())
+        << c.Name;
+    EXPECT_EQ(w->LabelPanel->LabelObjects().size(), 1) << c.Name;
+    EXPECT_TRUE(w->ChangesMade) << c.Name;
+    EXPECT_EQ(w->mnushowHints->isChecked(), hints) << c.Name;
+    EXPECT_EQ(w->LabelLayout.LayoutName, "Avery 5160 Address") << c.Name;
+    QDir(PreferencesFileName()).removeRecursively();
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Keys as the user types them, to the focused control of the active window.
+void TypeKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  QWidget* focus = QApplication::focusWidget();
+  QTest::keyClick(focus && focus->window() == window ? focus : window, key, modifiers);
+}
+
+TEST_F(MainScreenTest, EnterPressesSaveAndEscPressesCancelWhileShown) {
+  auto w = Create();
+  TypeKey(w.get(), Qt::Key_Escape); // clean: nothing to cancel
+  EXPECT_TRUE(Script.Questions.isEmpty());
+
+  w->FileName = Folder.Path() + "keys.qx";
+  w->SetChangesMade(true);
+  Script.Answers = {false};
+  TypeKey(w.get(), Qt::Key_Escape);
+  EXPECT_EQ(Script.Questions.join('|').toStdString(), "Cancel all changes?");
+  EXPECT_TRUE(w->ChangesMade);
+
+  TypeKey(w.get(), Qt::Key_Return);
+  EXPECT_FALSE(w->ChangesMade);
+  EXPECT_TRUE(QFile::exists(Folder.Path() + "keys.qx"));
+
+  // The keypad's Enter too; with Save hidden Enter does nothing.
+  QFile::remove(Folder.Path() + "keys.qx");
+  TypeKey(w.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_FALSE(QFile::exists(Folder.Path() + "keys.qx"));
+  w->SetChangesMade(true);
+  TypeKey(w.get(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(QFile::exists(Folder.Path() + "keys.qx"));
+}
+
+} // namespace
+
+namespace {
+
+// The client area is 602 x 410 below the menu bar, with the status bar below
+// it; the toolbar leaves room for one more tool; the smallest window keeps the
+// toolbar and every button whole.
+TEST_F(MainScreenTest, OpensWithTheClientAreaAndAWholeToolbar) {
+  auto w = Create();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  EXPECT_EQ(w->centralWidget()->size(), QSize(602, 410));
+  EXPECT_EQ(w->width(), 602);
+  EXPECT_EQ(w->statusBar()->y(), w->centralWidget()->geometry().bottom() + 1);
+  EXPECT_LE(w->Panel2->minimumSizeHint().width() + w->Pointerbutton->width(), 602)
+      << "no room for another tool";
+
+  const QSize smallest = w->minimumSizeHint();
+  EXPECT_LE(smallest.width(), 602);
+  EXPECT_LE(smallest.height(), w->height());
+  w->SetChangesMade(true); // Save and Cancel shown
+  w->resize(1, 1);
+  QCoreApplication::processEvents();
+  for (QWidget* b : std::initializer_list<QWidget*>{
+           w->PrintNow, w->Assistbutton, w->SaveButton, w->CancelButton, w->Helpbutton,
+           w->MouseHelpButton, w->CloseButton, w->Pointerbutton, w->ShowArt})
+    EXPECT_GE(b->width(), b->minimumWidth() > 0 ? b->minimumWidth() : b->minimumSizeHint().width())
+        << b->objectName().toStdString();
+  EXPECT_GE(w->CloseButton->mapTo(w.get(), QPoint(w->CloseButton->width(), 0)).x(), 0);
+  EXPECT_LE(w->CloseButton->mapTo(w.get(), QPoint(w->CloseButton->width(), 0)).x(), w->width());
+  EXPECT_LE(w->ShowArt->mapTo(w.get(), QPoint(w->ShowArt->width(), 0)).x(), w->width());
+}
+
+// Menus and dialogs use the window's font.
+TEST_F(MainScreenTest, DialogsAndMenusUseTheWindowsFont) {
+  auto w = Create();
+  const QString family = QFontInfo(w->font()).family();
+  TPrintFineTune dialog(w.get());
+  EXPECT_EQ(QFontInfo(dialog.font()).family().toStdString(), family.toStdString());
+  EXPECT_EQ(QFontInfo(w->FileMenu->font()).family().toStdString(), family.toStdString());
+  EXPECT_EQ(QFontInfo(w->font()).family().toStdString(),
+            QFontInfo(QFont("Arial")).family().toStdString());
+}
+
+} // namespace
+
+namespace {
+
+class MainKeysTest : public MainScreenTest {
+protected:
+  void SetUp() override {
+    W = Create();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(W.get()));
+    A = AddObject(QRect(10, 10, 40, 20));
+    B = AddObject(QRect(100, 30, 40, 20));
+  }
+  TGLabelShapes* AddObject(const QRect& r) {
+    auto* s = new TGLabelShapes(W.get());
+    s->BuildObjectMenu();
+    W->LabelPanel->AddObject(s, r);
+    return s;
+  }
+  int Objects() const { return W->LabelPanel->LabelObjects().size(); }
+  int Selected() const { return W->LabelPanel->Handle()->SelectedCount(); }
+  void Select(TGGraphicControl* o) {
+    W->LabelPanel->Handle()->ClearSelection();
+    W->LabelPanel->Handle()->AddToSelection(o);
+    QCoreApplication::processEvents();
+  }
+  std::unique_ptr<TQXMainScreen> W;
+  TGLabelShapes* A = nullptr;
+  TGLabelShapes* B = nullptr;
+};
+
+TEST_F(MainKeysTest, EditKeysActOnTheSelection) {
+  TypeKey(W.get(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Selected(), 2);
+  Select(A);
+  TypeKey(W.get(), Qt::Key_D, Qt::ControlModifier); // clone: the copy is selected
+  EXPECT_EQ(Objects(), 3);
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_NE(W->LabelPanel->Handle()->SelectedObject(0), A);
+  TypeKey(W.get(), Qt::Key_Delete);
+  EXPECT_EQ(Objects(), 2);
+  Select(B);
+  TypeKey(W.get(), Qt::Key_C, Qt::ControlModifier);
+  TypeKey(W.get(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Objects(), 3);
+  Select(B);
+  TypeKey(W.get(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Objects(), 2);
+  EXPECT_TRUE(W->ChangesMade);
+}
+
+TEST_F(MainKeysTest, ZoomKeysTakeTheSpinnersSteps) {
+  struct TCase {
+    Qt::Key Key;
+    const char* Caption;
+  } cases[] = {{Qt::Key_Plus, "110%"}, {Qt::Key_Equal, "120%"}, {Qt::Key_Minus, "110%"},
+               {Qt::Key_0, "100%"},    {Qt::Key_Minus, "90%"},  {Qt::Key_0, "100%"}};
+  W->SetChangesMade(false);
+  for (const TCase& c : cases) {
+    TypeKey(W.get(), c.Key, Qt::ControlModifier);
+    EXPECT_EQ(W->ZoomCaption->text().toStdString(), c.Caption) << c.Key;
+  }
+  EXPECT_FLOAT_EQ(W->LabelPanel->Scale(), 1.0f);
+  EXPECT_FALSE(W->ChangesMade);
+}
+
+TEST_F(MainKeysTest, FileKeysOpenTheirCommands) {
+  W->SetChangesMade(false);
+  TypeKey(W.get(), Qt::Key_S, Qt::ControlModifier); // never saved: only a beep
+  EXPECT_TRUE(Script.FileRequests.empty());
+  TypeKey(W.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  TypeKey(W.get(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Script.FileRequests.size(), 2u);
+  EXPECT_EQ(Script.FileRequests[0].DefaultExt, "QX"); // Save As
+  EXPECT_EQ(Script.FileRequests[1].Title, "Open Label File");
+  for (int i = 0; i < 2; ++i)
+    Script.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  TypeKey(W.get(), Qt::Key_N, Qt::ControlModifier);
+  TypeKey(W.get(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(Script.DialogTitles.join('|').toStdString(), "Select Template|Labels Print");
+
+  W->FileName = Folder.Path() + "keys.qx";
+  W->SetButtons();
+  TypeKey(W.get(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QFile::exists(W->FileName));
+}
+
+TEST_F(MainKeysTest, MenusShowTheShortcuts) {
+  auto shortcutOf = [](QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions()) {
+      if (a->menu())
+        if (QString s =
+                [&] {
+                  for (QAction* b : a->menu()->actions())
+                    if (b->text() == text) return b->shortcut().toString();
+                  return QString();
+                }();
+            !s.isEmpty())
+          return s;
+      if (a->text() == text) return a->shortcut().toString();
+    }
+    return QString();
+  };
+  QMenu* edit = W->mnuCut->associatedObjects().isEmpty()
+                    ? nullptr
+                    : qobject_cast<QMenu*>(W->mnuCut->associatedObjects().first());
+  ASSERT_NE(edit, nullptr);
+  const struct {
+    QMenu* Menu;
+    const char* Text;
+    const char* Shortcut;
+  } cases[] = {
+      {W->FileMenu, "From Template", "Ctrl+N"},
+      {W->FileMenu, "&Open", "Ctrl+O"},
+      {W->FileMenu, "Save", "Ctrl+S"},
+      {W->FileMenu, "Save &As...", "Ctrl+Shift+S"},
+      {W->FileMenu, "&Print or Preview", "Ctrl+P"},
+      {edit, "Cu&t", "Ctrl+X"},
+      {edit, "&Copy", "Ctrl+C"},
+      {edit, "&Paste", "Ctrl+V"},
+      {edit, "De&lete", "Del"},
+      {edit, "Clo&ne", "Ctrl+D"},
+      {edit, "Select &All", "Ctrl+A"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(shortcutOf(c.Menu, c.Text).toStdString(), c.Shortcut) << c.Text;
+
+  // Greyed while the menu shows them with nothing to act on.
+  W->LabelPanel->Handle()->ClearSelection();
+  emit edit->aboutToShow();
+  EXPECT_FALSE(W->mnuCut->isEnabled());
+  EXPECT_TRUE(W->mnuSelectAll->isEnabled());
+  emit edit->aboutToHide();
+  EXPECT_TRUE(W->mnuCut->isEnabled());
+}
+
+// Ctrl+wheel zooms one step and keeps the point under the pointer in place.
+TEST_F(MainKeysTest, CtrlWheelZoomsAboutThePointer) {
+  W->SetLabelSizeFromInches("RR", 8.0, 10.0); // larger than the view
+  QCoreApplication::processEvents();
+  QWidget* view = W->ScrollBox1->viewport();
+  W->ScrollBox1->horizontalScrollBar()->setValue(200);
+  W->ScrollBox1->verticalScrollBar()->setValue(100);
+  const QPoint at = view->mapToGlobal(QPoint(300, 150));
+  const QPointF before = QPointF(W->LabelPanel->mapFromGlobal(at)) / W->LabelPanel->Scale();
+  for (int step : {+120, +120, -120}) {
+    QWheelEvent wheel(QPointF(300, 150), QPointF(at), QPoint(), QPoint(0, step), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    const QPointF after = QPointF(W->LabelPanel->mapFromGlobal(at)) / W->LabelPanel->Scale();
+    EXPECT_NEAR(after.x(), before.x(), 1.0) << step;
+    EXPECT_NEAR(after.y(), before.y(), 1.0) << step;
+  }
+  EXPECT_EQ(W->ZoomCaption->text(), "110%");
+}
+
+// The status bar shows the pointer's place and the selection's place and size
+// on the label at 100 %, in inches or in millimetres.
+TEST_F(MainKeysTest, StatusBarShowsPointerAndSelectionInTheLayoutUnit) {
+  QTest::mouseMove(W->LabelPanel, QPoint(96, 48));
+  EXPECT_EQ(W->StatusPointer->text().toStdString(), "1.000, 0.500 in");
+  Select(B);
+  EXPECT_EQ(W->StatusSelection->text().toStdString(),
+            "Position 1.042, 0.313 in   Size 0.417 \u00d7 0.208 in");
+  W->ZoomSpinnerUpClick(); // a zoom clears the selection; the place stays in inches
+  Select(B);
+  EXPECT_EQ(W->StatusSelection->text().toStdString(),
+            "Position 1.042, 0.313 in   Size 0.417 \u00d7 0.208 in");
+  Settings().UseMM = true;
+  TypeKey(W.get(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(W->StatusSelection->text().toStdString(),
+            "2 objects: Position 2.6, 2.6 mm   Size 34.4 \u00d7 10.6 mm");
+  W->LabelPanel->Handle()->ClearSelection();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(W->StatusSelection->text().isEmpty());
+  Settings().UseMM = false;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "print/LabelPrintPrep.h"
 #include "print/Printlbl.h"
 #include "report/PdfTools.h"
+#include "report/ReportPrinter.h"
 
 #include "common/TestSeams.h"
 
@@ -63,6 +64,19 @@ TEST_F(PrintCommandTest, HandsACopyAtZoomOneThroughAScratchFileAndDeletesIt) {
   EXPECT_TRUE(QFile::exists(Folder.Path() + "QX0.TMP")); // not ours
   EXPECT_FLOAT_EQ(Screen->LabelPanel->Scale(), 1.2f);
   EXPECT_EQ(PdfPageCount(Dir.filePath("sheet.pdf")), 1);
+}
+
+// The folder of the last PDF is remembered for the next start.
+TEST_F(PrintCommandTest, TheLastPdfFolderIsKeptForTheNextStart) {
+  EXPECT_TRUE(Screen->ReportPrinter->PdfFolder.isEmpty());
+  Script.DialogHandlers.push_back([&](QDialog&) {
+    Screen->ReportPrinter->PdfFolder = Dir.path(); // as a PDF written there sets it
+    return QDialog::Rejected;
+  });
+  Screen->mnuPrintClick();
+  TQXMainScreen next;
+  next.FormActivate();
+  EXPECT_EQ(next.ReportPrinter->PdfFolder.toStdString(), Dir.path().toStdString());
 }
 
 TEST_F(PrintCommandTest, AnyFailureShowsOneMessageAndStillDeletesTheScratchFile) {

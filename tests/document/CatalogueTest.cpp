@@ -364,6 +364,28 @@ TEST_F(SelectTemplateTest, TypeAheadSearchesFromTheSecondEntryAndDescribes) {
   EXPECT_EQ(d.Chosen.LayoutName, "Avery 8160 Address");
 }
 
+// Product numbers sort by their value, letters without regard to case.
+TEST(SelectTemplateOrder, ProductNumbersSortNaturally) {
+  TTempProgramFolder folder;
+  TScriptedDialogs script;
+  std::vector<TLabelLayout> records;
+  for (const char* name : {"Avery 15160 Address", "Avery 5160 Address", "Avery 8160 Address",
+                           "Avery 5126 Shipping", "Avery 516 Mini", "Avery L7160 Address",
+                           "Avery l7159 Address", "Avery 05160 Old", "Avery 5160A Address"})
+    records.push_back(Record(name, "LTR", "ADDRESS LABELS"));
+  WriteCatalogueFile(folder.Path() + "QXTPL.dat", records);
+  TSelectTemplate d;
+  d.NewDocument = true;
+  d.FormActivate();
+  d.rRegion->button(2)->click();
+  EXPECT_EQ(Entries(d).join('|').toStdString(),
+            "516 Mini|5126 Shipping|5160 Address|05160 Old|5160A Address|8160 Address|"
+            "15160 Address|l7159 Address|L7160 Address");
+  d.TypeAhead->setText("516"); // from the second entry on
+  ASSERT_NE(d.TemplateListBox->currentItem(), nullptr);
+  EXPECT_EQ(d.TemplateListBox->currentItem()->text(), "5160 Address");
+}
+
 TEST(SelectTemplateStock, FindsTheShippedProductsWithTheirCorrectedMeasurements) {
   TTempProgramFolder folder;
   TScriptedDialogs script;

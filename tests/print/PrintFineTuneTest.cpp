@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -74,6 +75,33 @@ TEST_F(FineTuneTest, OkStoresTheNudgesCancelAndDefaultDoNot) {
   EXPECT_EQ(Settings().TopMarginNudge, 3);
   EXPECT_EQ(Settings().VerticalSpacing, 1);
   EXPECT_EQ(Settings().HorizontalSpacing, -1);
+}
+
+} // namespace
+
+namespace {
+
+// The four panels line up: their titles are equally high and their arrows
+// sit at the same place in every panel, whatever the length of the explanation.
+TEST_F(FineTuneTest, PanelsHaveEqualTitlesAndAlignedArrows) {
+  TPrintFineTune dialog;
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QList<int> titleHeights;
+  QList<QPoint> arrows;
+  for (int i = 0; i < 4; ++i) {
+    QWidget* frame = dialog.UpButton[i]->parentWidget();
+    QLabel* title = nullptr;
+    for (QLabel* l : frame->findChildren<QLabel*>())
+      if (!title || l->y() < title->y()) title = l;
+    ASSERT_NE(title, nullptr);
+    titleHeights << title->height();
+    arrows << dialog.UpButton[i]->pos();
+  }
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(titleHeights[i], titleHeights[0]) << i;
+    EXPECT_EQ(arrows[i], arrows[0]) << i;
+  }
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 #include "common/TestSeams.h"
 #include "platform/Errors.h"
 #include "platform/Printers.h"
+#include "report/PrinterSetup.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -138,6 +140,61 @@ TEST_F(ReportPrinterTest, PdfNameIsAskedWithTheDesignName) {
   EXPECT_TRUE(printer.OutputFileName().isEmpty());
 }
 
+// The suggested PDF name lies in a folder that exists: the folder of the last
+// PDF, else the documents folder, else home. Nothing is created.
+TEST_F(ReportPrinterTest, PdfNameIsSuggestedInAnExistingFolder) {
+  QTemporaryDir home;
+  struct TEnvironment { // a home of the test's own, put back at the end
+    QByteArray Home = qgetenv("HOME"), Config = qgetenv("XDG_CONFIG_HOME");
+    ~TEnvironment() {
+      qputenv("HOME", Home);
+      if (!Config.isEmpty()) qputenv("XDG_CONFIG_HOME", Config);
+    }
+  } environment;
+  qputenv("HOME", home.path().toLocal8Bit());
+  qunsetenv("XDG_CONFIG_HOME");
+  const QString documents = home.filePath(QStringLiteral("Documents"));
+  const QString last = PdfPath(QStringLiteral("last"));
+  struct TCase {
+    const char* Name;
+    bool DocumentsExist;
+    QString PdfFolder;
+    QString Expected;
+  } cases[] = {
+      {"home without documents", false, QString(), home.path()},
+      {"documents", true, QString(), documents},
+      {"last folder", true, last, last},
+      {"last folder gone, no documents", false, PdfPath(QStringLiteral("gone")), home.path()},
+  };
+  QDir().mkpath(last);
+  for (const TCase& c : cases) {
+    if (c.DocumentsExist)
+      QDir().mkpath(documents);
+    else
+      QDir(documents).removeRecursively();
+    TReportPrinter printer;
+    printer.DocumentName = QStringLiteral("Address.qx");
+    printer.PdfFolder = c.PdfFolder;
+    Dialogs.FileRequests.clear();
+    printer.Run(); // cancelled
+    ASSERT_EQ(Dialogs.FileRequests.size(), 1u) << c.Name;
+    EXPECT_EQ(Dialogs.FileRequests.front().InitialFolder.toStdString(), c.Expected.toStdString())
+        << c.Name;
+    EXPECT_EQ(Dialogs.FileRequests.front().FileName.toStdString(),
+              QDir(c.Expected).filePath(QStringLiteral("Address.pdf")).toStdString())
+        << c.Name;
+  }
+  EXPECT_FALSE(QFileInfo::exists(PdfPath(QStringLiteral("gone"))));
+  EXPECT_FALSE(QFileInfo::exists(documents));
+
+  // A PDF written makes its folder the next suggestion.
+  TReportPrinter printer;
+  Dialogs.FileAnswers.push_back(PdfPath(QStringLiteral("last/sheet.pdf")));
+  printer.OnPrint = [](TBaseReport& r) { r.Rectangle(1, 1, 2, 2); };
+  printer.Run();
+  EXPECT_EQ(printer.PdfFolder.toStdString(), last.toStdString());
+}
+
 TEST_F(ReportPrinterTest, AbortedOrFailedJobKeepsTheOldFile) {
   const QString file = PdfPath(QStringLiteral("keep.pdf"));
   {
@@ -174,22 +231,43 @@ TEST_F(ReportPrinterTest, UnwritableFolderIsReported) {
 }
 
 TEST_F(ReportPrinterTest, SetupDialogChoosesThePrinter) {
-  UsePrinters({"Office"}, "Office");
+  const QString longName = QStringLiteral("Accounts-Department-Colour-Laser-Second-Floor");
+  UsePrinters({"Office", longName}, "Office");
   TReportPrinter printer;
   ASSERT_EQ(printer.PrinterName(), QStringLiteral("Office"));
 
-  Dialogs.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  // Every control takes effect: the printer list, OK and Cancel; no file
+  // field and no "Print" button.
+  Dialogs.DialogHandlers.push_back([&](QDialog& dialog) {
+    auto* setup = qobject_cast<TPrinterSetup*>(&dialog);
+    EXPECT_NE(setup, nullptr);
+    if (!setup) return int(QDialog::Rejected);
+    EXPECT_EQ(setup->windowTitle(), "Printer Setup");
+    QStringList buttons;
+    for (QAbstractButton* b : setup->findChildren<QAbstractButton*>())
+      buttons << b->text();
+    buttons.sort();
+    EXPECT_EQ(buttons.join('|').toStdString(), "Cancel|OK");
+    EXPECT_TRUE(setup->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(setup->PrinterCombo->currentText(), "Office");
+    setup->PrinterCombo->setCurrentIndex(1);
+    setup->adjustSize();
+    EXPECT_GE(setup->PrinterCombo->width(),
+              setup->PrinterCombo->fontMetrics().horizontalAdvance(longName))
+        << "the printer's name is cut";
+    return int(QDialog::Rejected);
+  });
   EXPECT_FALSE(printer.PrinterSetupDialog());
   EXPECT_EQ(printer.PrinterName(), QStringLiteral("Office"));
 
-  // Choosing "print to file" in Qt's dialog selects the PDF printer.
-  Dialogs.DialogHandlers.push_back([](QDialog& dialog) {
-    auto* print = qobject_cast<QPrintDialog*>(&dialog);
-    EXPECT_NE(print, nullptr);
-    if (print) print->printer()->setOutputFormat(QPrinter::PdfFormat);
-    return int(QDialog::Accepted);
-  });
-  EXPECT_TRUE(printer.PrinterSetupDialog());
-  EXPECT_TRUE(printer.PdfPrinterSelected());
-  EXPECT_EQ(Dialogs.DialogTitles.size(), 2);
+  for (const QString& name : {longName, PdfPrinterName(), QStringLiteral("Office")}) {
+    Dialogs.DialogHandlers.push_back([name](QDialog& dialog) {
+      auto& setup = static_cast<TPrinterSetup&>(dialog);
+      setup.PrinterCombo->setCurrentText(name);
+      return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(printer.PrinterSetupDialog());
+    EXPECT_EQ(printer.PrinterName().toStdString(), name.toStdString());
+  }
+  EXPECT_EQ(Dialogs.DialogTitles.size(), 4);
 }
