@@ -1,7 +1,9 @@
 #include "print/SheetJob.h"
 
+#include "design/GGraphc.h"
 #include "design/Gbasepnl.h"
 #include "platform/ProgramSettings.h"
+#include "platform/Screen.h"
 
 #include <algorithm>
 
@@ -15,6 +17,14 @@ void TPanelDesign::PrintLabel(TBaseReport& report, double x, double y) {
 
 void TPanelDesign::NextLabel() {
   Panel.NextLabelAll();
+}
+
+bool TPanelDesign::FitsLabel(double width, double height) const {
+  const double P = ScreenPixelsPerInch();
+  const QRectF label(0, 0, width * P, height * P);
+  for (const TGGraphicControl* o : Panel.LabelObjects())
+    if (!label.contains(QRectF(o->BoundsRect()))) return false;
+  return true;
 }
 
 TLabelLayout NudgedLayout(const TWindowLayout& layout, const TProgramSettings& nudges) {
@@ -63,6 +73,10 @@ void TSheetJob::PrintLabels(TBaseReport& report) {
   std::sort(positions.begin(), positions.end());
   positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 
+  // What lies outside the label would land on its neighbour or the backing
+  // sheet: when an object reaches beyond the label, each label is clipped to
+  // its rectangle, as the panel clips it on screen (one clip per label).
+  const bool clip = Design && !Design->FitsLabel(Layout.LabelWidth, Layout.LabelHeight);
   const int sheets = std::max(Sheets, 1);
   for (int sheet = 0; sheet < sheets; ++sheet) {
     if (sheet > 0) report.NewPage();
@@ -73,7 +87,16 @@ void TSheetJob::PrintLabels(TBaseReport& report) {
       report.SetPen(Qt::black, Qt::SolidLine, -1);
       report.SetFont(QStringLiteral("Arial"), 8);
       if (Design) {
+        if (clip) {
+          report.PushClipRect(at.x(), at.y(), at.x() + Layout.LabelWidth,
+                              at.y() + Layout.LabelHeight);
+          report.SelectClip();
+        }
         Design->PrintLabel(report, at.x(), at.y());
+        if (clip) {
+          report.ClearClip();
+          report.PopClip();
+        }
         Design->NextLabel();
       }
       if (OnLabel && !OnLabel(index + 1, sheet + 1)) {

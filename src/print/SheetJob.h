@@ -23,6 +23,9 @@ public:
   virtual void PrintLabel(TBaseReport& report, double x, double y) = 0;
   // After each printed label: counters advance by one label.
   virtual void NextLabel() = 0;
+  // Whether every object lies within a label of this size (inches); the job
+  // clips each label to its rectangle only when one does not.
+  virtual bool FitsLabel(double /*width*/, double /*height*/) const { return true; }
 };
 
 // The label objects on a design panel, in its child order.
@@ -32,6 +35,7 @@ public:
   void StartPrintRun() override;
   void PrintLabel(TBaseReport& report, double x, double y) override;
   void NextLabel() override;
+  bool FitsLabel(double width, double height) const override;
 
 private:
   TGBasePanel& Panel;

@@ -1,5 +1,9 @@
 #include "print/SheetJob.h"
 
+#include "objects/Gqxpanel32.h"
+#include "objects/graphic/Glshapes.h"
+#include "platform/Screen.h"
+
 #include "common/TestSeams.h"
 #include "platform/Printers.h"
 #include "platform/ProgramSettings.h"
@@ -10,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -174,6 +179,39 @@ TEST_F(SheetJobTest, StoppingPartWayEndsAtOnceAndLeavesNoPdf) {
   EXPECT_EQ(Design.Printed.size(), 3u);
   EXPECT_EQ(Design.Value, 4); // the stopping label was counted
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// An object reaching beyond the label prints only inside the label, as the
+// panel shows it: nothing lands on the neighbouring label.
+TEST_F(SheetJobTest, EachLabelIsClippedToItsRectangle) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  panel.resize(254, 96);
+  auto* wide = new TGLabelShapes(&owner);
+  panel.AddObject(wide, QRect(200, 20, 150, 40)); // 96 pixels past the right edge
+  wide->SetBounds(200, 20, 150, 40);
+  TPanelDesign design(panel);
+  Job.Design = &design;
+  Job.Positions = {0};
+  QTemporaryDir dir;
+  TReportPrinter printer(TPrinterSet::PdfOnly);
+  printer.PdfFileName = dir.filePath("clip.pdf");
+  Job.Run(printer);
+  RunTool(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+           QStringLiteral("-singlefile"), printer.OutputFileName(), dir.filePath("page")});
+  const QImage page(dir.filePath("page.png"));
+  ASSERT_FALSE(page.isNull());
+  const int left = qRound(Job.Layout.LeftMargin * 96), top = qRound(Job.Layout.TopMargin * 96);
+  auto dark = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = top + 15; y < top + 65; ++y)
+      for (int x = x0; x < x1; ++x)
+        n += qGray(page.pixel(x, y)) < 128;
+    return n;
+  };
+  EXPECT_GT(dark(left + 195, left + 252), 0) << "the part inside the label prints";
+  EXPECT_EQ(dark(left + 257, left + 360), 0) << "nothing beyond the label's right edge";
 }
 
 } // namespace
