@@ -3,6 +3,7 @@
 #include "design/PenBrush.h"
 #include "document/Published.h"
 #include "objects/text/Gf3d.h"
+#include "objects/text/SymbolFonts.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
 #include "platform/Screen.h"
@@ -268,14 +269,18 @@ void TGBaseLabel::SetBorderStyle(TBorderStyle value) {
 }
 
 QFont TGBaseLabel::CanvasFont() const {
-  return FFont.QtFont(FFont.PixelSizeAt(Scale()));
+  return SymbolDrawingFont(FFont.QtFont(FFont.PixelSizeAt(Scale())));
+}
+
+QString TGBaseLabel::DrawingCaption() const {
+  return SymbolDrawingText(FFont.Name, FCaption);
 }
 
 void TGBaseLabel::CalcLayout() {
   const QFont font = CanvasFont();
   const TTextMetrics m = TextMetricsOf(font);
   const int TH = m.CellHeight + m.InternalLeading + m.ExternalLeading;
-  const int TW = QFontMetrics(font).horizontalAdvance(FCaption + QLatin1Char(' '));
+  const int TW = QFontMetrics(font).horizontalAdvance(DrawingCaption() + QLatin1Char(' '));
   const int Sx = FShadowOffset.x(), Sy = FShadowOffset.y();
   const int Hx = FHighlightOffset.x(), Hy = FHighlightOffset.y();
 
@@ -332,9 +337,10 @@ void TGBaseLabel::CalcLayout() {
 
 const QTextLayout& TGBaseLabel::CaptionLayout(const QFont& font, const QPaintDevice* device) {
   const int dpi = device ? device->logicalDpiY() : 0;
-  if (!FCaptionLayout || FCaptionLayout->text() != FCaption || FCaptionFont != font ||
+  const QString text = DrawingCaption();
+  if (!FCaptionLayout || FCaptionLayout->text() != text || FCaptionFont != font ||
       FCaptionDpi != dpi) {
-    FCaptionLayout = std::make_unique<QTextLayout>(FCaption, font, device);
+    FCaptionLayout = std::make_unique<QTextLayout>(text, font, device);
     // One line, left to right, as QPainter::drawText lays out a caption.
     QTextOption option;
     option.setWrapMode(QTextOption::ManualWrap);
@@ -437,7 +443,7 @@ void TGBaseLabel::FitToText() {
   const TTextLayout& L = FLayout;
   const int left = std::max({L.MainRect.Left, L.ShadowRect.Left, L.HighlightRect.Left});
   const int top = std::max({L.MainRect.Top, L.ShadowRect.Top, L.HighlightRect.Top});
-  const int w = left + fm.horizontalAdvance(FCaption + QStringLiteral("     "));
+  const int w = left + fm.horizontalAdvance(DrawingCaption() + QStringLiteral("     "));
   const int h = top + fm.ascent() + fm.descent();
   if (w > width() || h > height()) SetBounds(x(), y(), qMax(w, width()), qMax(h, height()));
   FNeedsLayout = true;
