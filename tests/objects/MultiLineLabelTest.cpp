@@ -8,6 +8,7 @@
 #include "report/ReportTestUtil.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -320,4 +321,28 @@ TEST(MultiLinePrintTest, PrintsTheLinesIntoItsPlace) {
   EXPECT_LT(ink.right(), 96 + 120);
   EXPECT_GE(ink.top(), 48 - 2);
   EXPECT_LT(ink.bottom(), 48 + 40);
+}
+
+TEST(MultiLineLabelTest, HugeLinesAndOnePixelWidthDrawPrintAndSaveQuickly) {
+  TGTagoraPanel32::RegisterObjectClasses();
+  QElapsedTimer timer;
+  timer.start();
+  for (const int height : {-13, -400}) {
+    TGMultiLineLabel l;
+    TGFont f = l.Font();
+    f.Height = height;
+    l.SetFont(f);
+    l.SetItems({QString(5000, 'M'), QString(2500, ' ') + "x y", LongLine});
+    l.SetWordWrap(true);
+    l.SetBounds(0, 0, 1, 300);
+    EXPECT_GE(l.WrappedLines().size(), 5000);
+    l.SetBounds(0, 0, 120, 300);
+    Render(l);
+    TImageReport report(96);
+    report.OnPrint = [&](TBaseReport& r) { l.PrintTo(r, 0.5, 0.5); };
+    report.Run();
+    l.FitToLines();
+    EXPECT_FALSE(Write(&l).isEmpty());
+  }
+  EXPECT_LT(timer.elapsed(), 5000);
 }

@@ -72,23 +72,22 @@ int TGMultiLineBaseLabel::LineHeight() const {
 
 QStringList TGMultiLineBaseLabel::WrapText(const QString& text, const QFontMetrics& fm, int width) {
   QStringList lines;
-  auto fits = [&](const QString& s) { return fm.horizontalAdvance(s) <= width; };
+  auto fits = [&](QStringView s) { return fm.horizontalAdvance(s.toString()) <= width; };
   // The longest start of word that fits (at least one character), found by
-  // doubling and halving so that a long word costs only a few measures per
-  // piece.
-  auto fittingPrefix = [&](const QString& word) {
+  // doubling and halving, so that a long word costs a few short measures per
+  // piece and is never measured whole.
+  auto fittingPrefix = [&](QStringView word) {
     qsizetype good = 1, bad = -1;
-    for (qsizetype n = 2; n <= word.size(); n *= 2) {
-      if (!fits(word.left(n))) {
-        bad = n;
+    for (qsizetype n = 2; n < 2 * word.size(); n *= 2) {
+      const qsizetype m = qMin(n, word.size());
+      if (!fits(word.left(m))) {
+        bad = m;
         break;
       }
-      good = n;
+      good = m;
+      if (m == word.size()) break;
     }
-    if (bad < 0) {
-      if (fits(word)) return word.size();
-      bad = word.size();
-    }
+    if (bad < 0) return good;
     while (bad - good > 1) {
       const qsizetype mid = (good + bad) / 2;
       (fits(word.left(mid)) ? good : bad) = mid;
@@ -101,9 +100,9 @@ QStringList TGMultiLineBaseLabel::WrapText(const QString& text, const QFontMetri
   QString line;
   bool lineStarted = false;
   const QStringList words = text.split(QLatin1Char(' '));
-  for (QString word : words) {
+  for (const QString& w : words) {
     if (lineStarted) {
-      const QString candidate = line + QLatin1Char(' ') + word;
+      const QString candidate = line + QLatin1Char(' ') + w;
       if (fits(candidate)) {
         line = candidate;
         continue;
@@ -111,14 +110,16 @@ QStringList TGMultiLineBaseLabel::WrapText(const QString& text, const QFontMetri
       lines << line;
       lineStarted = false;
       line.clear();
-      if (word.isEmpty()) continue; // the blank at the break is dropped
+      if (w.isEmpty()) continue; // the blank at the break is dropped
     }
-    while (!word.isEmpty() && !fits(word)) {
-      const qsizetype n = fittingPrefix(word);
-      lines << word.left(n);
-      word.remove(0, n);
+    QStringView rest(w);
+    for (;;) {
+      const qsizetype n = rest.isEmpty() ? 0 : fittingPrefix(rest);
+      if (n >= rest.size()) break;
+      lines << rest.left(n).toString();
+      rest = rest.mid(n);
     }
-    line = word;
+    line = rest.toString();
     lineStarted = true;
   }
   if (lineStarted || lines.isEmpty()) lines << line;
