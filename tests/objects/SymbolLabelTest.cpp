@@ -44,21 +44,26 @@ TEST(SymbolFontsTest, WingdingsAndSymbolCodesMapToTheirPictures) {
     int Code;
     char32_t Unicode;
   } cases[] = {
-      {sfWingdings, 0x22, 0x2702},  // scissors
-      {sfWingdings, 0x28, 0x1F57F}, // telephone
-      {sfWingdings, 0x4A, 0x263A},  // smiling face
-      {sfWingdings, 0x5B, 0x262F},  // yin yang
-      {sfWingdings, 0x6C, 0x25CF},  // black circle
-      {sfWingdings, 0x81, 0x2460},  // circled one
-      {sfWingdings, 0xFC, 0x2714},  // check mark
-      {sfWingdings, 0xE8, 0x1F87A}, // right arrow
-      {sfSymbol, 0x61, 0x03B1},     // alpha
-      {sfSymbol, 0x57, 0x03A9},     // Omega
-      {sfSymbol, 0xA5, 0x221E},     // infinity
-      {sfSymbol, 0xF2, 0x222B},     // integral
-      {sfWebdings, 0x21, 0x1F577},  // spider
-      {sfWingdings, 31, 0},         // outside the font
-      {sfWingdings, 256, 0},        {sfNone, 0x41, 0},
+      {sfWingdings, 0x22, 0x2702},   // scissors
+      {sfWingdings, 0x28, 0x1F57F},  // telephone
+      {sfWingdings, 0x4A, 0x263A},   // smiling face
+      {sfWingdings, 0x5B, 0x262F},   // yin yang
+      {sfWingdings, 0x6C, 0x26AB},   // medium black circle
+      {sfWingdings, 0x81, 0x2780},   // circled one
+      {sfWingdings, 0xFC, 0x2713},   // check mark
+      {sfWingdings, 0xFF, 0},        // the maker's logo has no picture
+      {sfWingdings2, 0x21, 0x1F58A}, // pen
+      {sfWingdings2, 0x50, 0x1F5F8}, // light check mark
+      {sfWingdings3, 0x21, 0x2B60},  // leftwards arrow
+      {sfWingdings3, 0x70, 0x25B2},  // black up triangle
+      {sfWingdings, 0xE8, 0x1F87A},  // right arrow
+      {sfSymbol, 0x61, 0x03B1},      // alpha
+      {sfSymbol, 0x57, 0x03A9},      // Omega
+      {sfSymbol, 0xA5, 0x221E},      // infinity
+      {sfSymbol, 0xF2, 0x222B},      // integral
+      {sfWebdings, 0x21, 0x1F577},   // spider
+      {sfWingdings, 31, 0},          // outside the font
+      {sfWingdings, 256, 0},         {sfNone, 0x41, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Code);
@@ -66,6 +71,7 @@ TEST(SymbolFontsTest, WingdingsAndSymbolCodesMapToTheirPictures) {
   }
   EXPECT_EQ(SymbolFontOf("WingDings"), sfWingdings);
   EXPECT_EQ(SymbolFontOf("symbol"), sfSymbol);
+  EXPECT_EQ(SymbolFontOf("Wingdings 3"), sfWingdings3);
   EXPECT_EQ(SymbolFontOf("Arial"), sfNone);
 }
 

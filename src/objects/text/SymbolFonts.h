@@ -1,16 +1,15 @@
 #pragma once
 
 // Stand-ins for the picture fonts that designs name but Linux machines lack
-// ("Wingdings", "Webdings", "Symbol"): each 8-bit character code of such a
-// font maps to the Unicode character showing the same picture, drawn in a
-// Unicode symbol font. Labels keep the original font name and codes; only
-// drawing and measuring go through the stand-in. A real installed font of
-// that name is used as it is.
+// ("Wingdings", "Wingdings 2", "Wingdings 3", "Webdings", "Symbol"): each 8-bit character code of
+// such a font maps to the Unicode character showing the same picture, drawn in a Unicode symbol
+// font. Labels keep the original font name and codes; only drawing and measuring go through the
+// stand-in. A real installed font of that name is used as it is.
 
 #include <QFont>
 #include <QString>
 
-enum class TSymbolFont { sfNone, sfWingdings, sfWebdings, sfSymbol };
+enum class TSymbolFont { sfNone, sfWingdings, sfWingdings2, sfWingdings3, sfWebdings, sfSymbol };
 
 // Which picture font a font name means (case does not matter).
 TSymbolFont SymbolFontOf(const QString& fontName);
