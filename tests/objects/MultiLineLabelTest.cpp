@@ -5,6 +5,7 @@
 #include "document/Filer.h"
 #include "objects/text/Gmlted.h"
 #include "objects/text/Gpmlabel.h"
+#include "objects/text/SymbolFonts.h"
 #include "report/ReportTestUtil.h"
 
 #include <QBuffer>
@@ -345,4 +346,15 @@ TEST(MultiLineLabelTest, HugeLinesAndOnePixelWidthDrawPrintAndSaveQuickly) {
     EXPECT_FALSE(Write(&l).isEmpty());
   }
   EXPECT_LT(timer.elapsed(), 5000);
+}
+
+TEST(MultiLineLabelTest, PictureFontLinesDrawTheirPictures) {
+  TGMultiLineLabel l;
+  TGFont f = l.Font();
+  f.Name = "Wingdings";
+  l.SetFont(f);
+  l.SetItems({"J"});
+  if (!NeedsSymbolStandIn(f.Name)) GTEST_SKIP() << "a real Wingdings is installed";
+  EXPECT_EQ(l.DrawnLines(), QStringList{QString::fromUcs4(U"\u263A")});
+  EXPECT_EQ(l.Items(), QStringList{"J"}) << "the file keeps the code";
 }

@@ -2,6 +2,7 @@
 
 #include "design/PenBrush.h"
 #include "document/Published.h"
+#include "objects/text/SymbolFonts.h"
 #include "platform/Dialogs.h"
 #include "platform/Screen.h"
 #include "report/BaseReport.h"
@@ -63,7 +64,15 @@ void TGMultiLineBaseLabel::SetWordWrap(bool value) {
 }
 
 QFont TGMultiLineBaseLabel::CanvasFont() const {
-  return FFont.QtFont(FFont.PixelSizeAt(Scale()));
+  return SymbolDrawingFont(FFont.QtFont(FFont.PixelSizeAt(Scale())));
+}
+
+QStringList TGMultiLineBaseLabel::DrawingItems() const {
+  QStringList lines;
+  lines.reserve(FItems.size());
+  for (const QString& item : FItems)
+    lines << SymbolDrawingText(FFont.Name, item);
+  return lines;
 }
 
 int TGMultiLineBaseLabel::LineHeight() const {
@@ -130,13 +139,13 @@ void TGMultiLineBaseLabel::WrapLines() {
   if (!FWordWrap) return;
   FWrappedLines.clear();
   const QFontMetrics fm(CanvasFont());
-  for (const QString& item : FItems)
+  for (const QString& item : DrawingItems())
     FWrappedLines << WrapText(item, fm, width());
   update();
 }
 
 QStringList TGMultiLineBaseLabel::DrawnLines() const {
-  QStringList L = FWordWrap ? FWrappedLines : FItems;
+  QStringList L = FWordWrap ? FWrappedLines : DrawingItems();
   if (L.isEmpty()) L << QStringLiteral("<blank>");
   if (L.size() == 1 && L.first().trimmed().isEmpty()) L << QStringLiteral("<blank>");
   return L;
@@ -173,7 +182,7 @@ void TGMultiLineBaseLabel::FitToLines() {
   const QFont font = CanvasFont();
   const QFontMetrics fm(font);
   if (FWordWrap) WrapLines();
-  const QStringList& lines = FWordWrap ? FWrappedLines : FItems;
+  const QStringList lines = FWordWrap ? FWrappedLines : DrawingItems();
   const int h = TextMetricsOf(font).CellHeight * int(lines.size());
   int w = width();
   for (const QString& line : lines)

@@ -30,10 +30,14 @@ public:
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool value);
 
-  // The lines after word wrapping (filled only while WordWrap is on).
+  // The lines after word wrapping, as drawn (filled only while WordWrap is
+  // on).
   const QStringList& WrappedLines() const { return FWrappedLines; }
-  // The font the lines are measured and drawn in at the current zoom.
+  // The font the lines are measured and drawn in at the current zoom; a
+  // picture font that is not installed is drawn through its stand-in.
   QFont CanvasFont() const;
+  // Items as drawn: for a stand-in picture font, its pictures.
+  QStringList DrawingItems() const;
   // Height of one line in the canvas font.
   int LineHeight() const;
 
