@@ -5,6 +5,7 @@
 #include "document/Filer.h"
 #include "objects/text/Ggetsym.h"
 #include "objects/text/Gplabel.h"
+#include "objects/text/Gpmlabel.h"
 #include "objects/text/Gpslabel.h"
 #include "objects/text/SymbolFonts.h"
 
@@ -277,4 +278,39 @@ TEST_F(SymbolPanelTest, FileRoundTripKeepsFontNameCodeAndBytes) {
   EXPECT_TRUE(back->Font() == l->Font());
   EXPECT_EQ(back->geometry(), l->geometry());
   EXPECT_EQ(write(back), data);
+}
+
+// Zooming is no change: symbols refit at every zoom, multi-line labels
+// re-wrap, and back at 100 % both have their bounds and bytes again.
+TEST_F(SymbolPanelTest, ZoomStepsLeaveBoundsAndBytesAlone) {
+  TGSymbolLabel* symbol = AddSymbol();
+  auto* multi = new TGMultiLineLabel(Panel);
+  multi->BuildObjectMenu();
+  Panel->AddObject(multi, QRect(80, 10, 120, 50));
+  multi->SetItems({"The quick brown fox jumps over the lazy dog"});
+  multi->SetWordWrap(true);
+  QCoreApplication::processEvents();
+  auto write = [](QObject* o) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    TWriter w(&buffer);
+    w.WriteListBegin();
+    w.WriteRootComponent(o);
+    w.WriteListEnd();
+    w.FlushBuffer();
+    return data;
+  };
+  const QByteArray symbolBytes = write(symbol), multiBytes = write(multi);
+  const QRect symbolBounds = symbol->geometry(), multiBounds = multi->geometry();
+  for (const float zoom : {1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.2f, 0.9f, 0.7f, 0.5f, 0.8f, 1.0f}) {
+    Panel->SetScale(zoom);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(symbol->UnscaledBounds(), symbolBounds) << zoom;
+    EXPECT_EQ(multi->UnscaledBounds(), multiBounds) << zoom;
+  }
+  EXPECT_EQ(symbol->geometry(), symbolBounds);
+  EXPECT_EQ(multi->geometry(), multiBounds);
+  EXPECT_EQ(write(symbol).toHex(' '), symbolBytes.toHex(' '));
+  EXPECT_EQ(write(multi).toHex(' '), multiBytes.toHex(' '));
 }
