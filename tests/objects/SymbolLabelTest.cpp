@@ -3,6 +3,7 @@
 #include "common/TestSeams.h"
 #include "design/DesignFixture.h"
 #include "document/Filer.h"
+#include "document/LabelObjectFiler.h"
 #include "objects/text/Ggetsym.h"
 #include "objects/text/Gplabel.h"
 #include "objects/text/Gpmlabel.h"
@@ -26,8 +27,11 @@ QSize FittedSize(TGSymbolLabel& l) {
   const TTextLayout& L = l.Layout();
   const int x = std::max({L.MainPoint.x(), L.ShadowPoint.x(), L.HighlightPoint.x()});
   const int y = std::max({L.MainPoint.y(), L.ShadowPoint.y(), L.HighlightPoint.y()});
+  // The height stays where the text layout keeps it: between N and 1.2 N.
+  const int N = L.TH + l.ShadowOffset().y() - l.HighlightOffset().y();
+  const int h = int(std::trunc((fm.ascent() + fm.descent()) * 1.1L)) + y;
   return QSize(int(std::trunc(fm.horizontalAdvance(l.DrawingCaption()) * 1.1L)) + x,
-               int(std::trunc((fm.ascent() + fm.descent()) * 1.1L)) + y);
+               qBound(N, h, int(std::trunc(1.2L * N))));
 }
 
 QStringList MenuTexts(QMenu* m) {
@@ -313,4 +317,35 @@ TEST_F(SymbolPanelTest, ZoomStepsLeaveBoundsAndBytesAlone) {
   EXPECT_EQ(multi->geometry(), multiBounds);
   EXPECT_EQ(write(symbol).toHex(' '), symbolBytes.toHex(' '));
   EXPECT_EQ(write(multi).toHex(' '), multiBytes.toHex(' '));
+}
+
+TEST_F(SymbolPanelTest, OpeningAFileWithBothKindsIsNoChange) {
+  QObject owner;
+  TLabelLayout layout = DefaultLabelLayout();
+  QBuffer in;
+  in.setData(QByteArray());
+  {
+    TGSymbolLabel* symbol = AddSymbol();
+    auto* multi = new TGMultiLineLabel(Panel);
+    multi->BuildObjectMenu();
+    Panel->AddObject(multi, QRect(80, 10, 120, 50));
+    multi->SetItems({"The quick brown fox jumps over the lazy dog"});
+    multi->SetWordWrap(true);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    TGLabelObjectFiler().WriteLabelFile(Panel, out, layout);
+    in.setData(out.data());
+    delete symbol;
+    delete multi;
+  }
+  QCoreApplication::processEvents();
+  Changes = 0;
+  in.open(QIODevice::ReadOnly);
+  TGLabelObjectFiler().ReadLabelFile(&owner, Panel, layout, in);
+  const int duringRead = Changes;
+  Changes = 0;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Panel->LabelObjects().size(), 2);
+  EXPECT_EQ(duringRead, 0);
+  EXPECT_EQ(Changes, 0) << "after reading";
 }

@@ -65,10 +65,16 @@ void TGSymbolLabel::FitToSymbol() {
   const TTextLayout& L = Layout();
   const int maxX = std::max({L.MainPoint.x(), L.ShadowPoint.x(), L.HighlightPoint.x()});
   const int maxY = std::max({L.MainPoint.y(), L.ShadowPoint.y(), L.HighlightPoint.y()});
-  const int W = int(std::trunc(fm.horizontalAdvance(text) * 1.1L)) + maxX;
-  const int H = int(std::trunc((fm.ascent() + fm.descent()) * 1.1L)) + maxY;
+  int W = int(std::trunc(fm.horizontalAdvance(text) * 1.1L)) + maxX;
+  int H = int(std::trunc((fm.ascent() + fm.descent()) * 1.1L)) + maxY;
+  // The fit stays within what the text layout accepts (a height between N
+  // and 1.2 N, a width above 5): a font with a large leading would otherwise
+  // have layout and fit undo each other on every paint.
+  const int N = L.TH + ShadowOffset().y() - HighlightOffset().y();
+  H = qBound(N, H, qMax(N, int(std::trunc(1.2L * N))));
+  if (W <= 5) W = L.TW;
   if (W != width() || H != height()) SetDerivedBounds(x(), y(), qMax(1, W), qMax(1, H));
-  SetNeedsLayout();
+  CalcLayout();
   if (TGBasePanel* panel = Panel()) panel->PostHandleUpdate();
 }
 
