@@ -9,6 +9,7 @@
 #include "objects/text/Gpmlabel.h"
 #include "objects/text/Gpslabel.h"
 #include "objects/text/SymbolFonts.h"
+#include "report/ReportTestUtil.h"
 
 #include <QBuffer>
 #include <QFontMetrics>
@@ -27,11 +28,12 @@ QSize FittedSize(TGSymbolLabel& l) {
   const TTextLayout& L = l.Layout();
   const int x = std::max({L.MainPoint.x(), L.ShadowPoint.x(), L.HighlightPoint.x()});
   const int y = std::max({L.MainPoint.y(), L.ShadowPoint.y(), L.HighlightPoint.y()});
-  // The height stays where the text layout keeps it: between N and 1.2 N.
+  // The size stays where the text layout keeps it: a height between N and
+  // 1.2 N, a width above 5.
   const int N = L.TH + l.ShadowOffset().y() - l.HighlightOffset().y();
   const int h = int(std::trunc((fm.ascent() + fm.descent()) * 1.1L)) + y;
-  return QSize(int(std::trunc(fm.horizontalAdvance(l.DrawingCaption()) * 1.1L)) + x,
-               qBound(N, h, int(std::trunc(1.2L * N))));
+  const int w = int(std::trunc(fm.horizontalAdvance(l.DrawingCaption()) * 1.1L)) + x;
+  return QSize(w > 5 ? w : L.TW, qBound(N, h, int(std::trunc(1.2L * N))));
 }
 
 QStringList MenuTexts(QMenu* m) {
@@ -348,4 +350,38 @@ TEST_F(SymbolPanelTest, OpeningAFileWithBothKindsIsNoChange) {
   EXPECT_EQ(Panel->LabelObjects().size(), 2);
   EXPECT_EQ(duringRead, 0);
   EXPECT_EQ(Changes, 0) << "after reading";
+}
+
+// Captions a file may hold: none, codes outside 32 to 255, more than one
+// character. They draw, print and refit; the dialog selects the first cell
+// for an empty caption and none for a code it does not show.
+TEST_F(SymbolPanelTest, CaptionsOutsideTheGridDrawAndOpenTheDialog) {
+  TGSymbolLabel* l = AddSymbol();
+  const struct {
+    QString Caption;
+    int Selected;
+  } cases[] = {
+      {"", 0},          {QString(QChar(0x3A9)), -1},    {QString(QChar(1)), -1},
+      {"ab", 'a' - 32}, {QString(5000, 'x'), 'x' - 32},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Caption.left(5).toStdString());
+    l->SetCaption(c.Caption);
+    l->CheckBoundsChanged();
+    EXPECT_EQ(l->size(), FittedSize(*l));
+    RenderLabel(*l);
+    TImageReport report(96);
+    report.OnPrint = [&](TBaseReport& r) { l->PrintTo(r, 0.25, 0.25); };
+    report.Run();
+    int selected = -2;
+    Dialogs.DialogHandlers.push_back([&](QDialog& d) {
+      selected = static_cast<TGetSymbol&>(d).SymbolList->SelectedIndex();
+      return QDialog::Accepted;
+    });
+    l->SelectSymbol();
+    EXPECT_EQ(selected, c.Selected);
+    if (c.Selected < 0) {
+      EXPECT_EQ(l->Caption(), c.Caption) << "OK without a cell changes nothing";
+    }
+  }
 }
