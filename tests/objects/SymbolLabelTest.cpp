@@ -350,6 +350,18 @@ TEST_F(SymbolPanelTest, OpeningAFileWithBothKindsIsNoChange) {
   EXPECT_EQ(Panel->LabelObjects().size(), 2);
   EXPECT_EQ(duringRead, 0);
   EXPECT_EQ(Changes, 0) << "after reading";
+
+  // Saved again, the file keeps its bytes (the names read become
+  // Component0 and Component1).
+  QBuffer again;
+  again.open(QIODevice::WriteOnly);
+  TGLabelObjectFiler().WriteLabelFile(Panel, again, layout);
+  QByteArray expected = in.data();
+  expected.replace("\x08Special1", "\x0A"
+                                   "Component0");
+  expected.replace("\x08Special2", "\x0A"
+                                   "Component1");
+  EXPECT_EQ(again.data().toHex(' '), expected.toHex(' '));
 }
 
 // Captions a file may hold: none, codes outside 32 to 255, more than one
