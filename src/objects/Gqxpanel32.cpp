@@ -6,6 +6,8 @@
 #include "objects/graphic/Glshapes.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
+#include "objects/text/Gpmlabel.h"
+#include "objects/text/Gpslabel.h"
 
 TGTagoraPanel32::TGTagoraPanel32(QWidget* parent) : TGBasePanel(parent) {
   RegisterObjectClasses();
@@ -19,6 +21,8 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   TClassRegistry::Register(TGLineShape::StaticClass());
   TClassRegistry::Register(TGLabelShapes::StaticClass());
   TClassRegistry::Register(TGPLabel::StaticClass());
+  TClassRegistry::Register(TGSymbolLabel::StaticClass());
+  TClassRegistry::Register(TGMultiLineLabel::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
 }
 
@@ -59,6 +63,24 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     counter->SetFont(panelFont);
     object = counter;
     editOnCreation = [counter] { counter->Settings(); };
+    break;
+  }
+  case psSymbolLabel: {
+    auto* symbol = new TGSymbolLabel(Owner());
+    symbol->BuildObjectMenu();
+    object = symbol;
+    editOnCreation = [symbol] { symbol->StartEditing(); };
+    break;
+  }
+  case psMultiLineLabel: {
+    auto* multi = new TGMultiLineLabel(Owner());
+    multi->BuildObjectMenu();
+    multi->SetFont(panelFont);
+    object = multi;
+    editOnCreation = [multi] {
+      multi->EditLines();
+      multi->FitToLines();
+    };
     break;
   }
   case psRectangle:

@@ -11,7 +11,9 @@ class QWidget;
 
 // The numbered help topics of the program's windows.
 namespace HelpTopic {
+constexpr int MultiLineText = 40001;
 constexpr int Text = 40004;
+constexpr int SymbolSelector = 40005;
 constexpr int Counter = 40006;
 constexpr int Text3DEffects = 40008;
 // Windows whose topic numbers the program chooses itself.

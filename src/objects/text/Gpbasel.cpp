@@ -3,6 +3,7 @@
 #include "design/PenBrush.h"
 #include "document/Published.h"
 #include "objects/text/Gf3d.h"
+#include "objects/text/SymbolFonts.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
 #include "platform/Screen.h"
@@ -289,12 +290,16 @@ void TGBaseLabel::SetBorderStyle(TBorderStyle value) {
 QFont TGBaseLabel::CanvasFont() const {
   const int ppi = ScreenPixelsPerInch();
   if (FCanvasPpi != ppi || FCanvasScale != Scale() || !(FCanvasFontOf == FFont)) {
-    FCanvasFont = FFont.QtFont(FFont.PixelSizeAt(Scale()));
+    FCanvasFont = SymbolDrawingFont(FFont.QtFont(FFont.PixelSizeAt(Scale())));
     FCanvasFontOf = FFont;
     FCanvasScale = Scale();
     FCanvasPpi = ppi;
   }
   return FCanvasFont;
+}
+
+QString TGBaseLabel::DrawingCaption() const {
+  return SymbolDrawingText(FFont.Name, FCaption);
 }
 
 void TGBaseLabel::CalcLayout() {
@@ -363,9 +368,10 @@ int TGBaseLabel::CaptionWidth(const QFont& font) {
     FWidths.clear();
     FDigitsAlike = DigitsAlike(font);
   }
-  const QString key = FDigitsAlike ? DigitsAsZero(FCaption) : FCaption;
+  const QString caption = DrawingCaption();
+  const QString key = FDigitsAlike ? DigitsAsZero(caption) : caption;
   if (const auto it = FWidths.constFind(key); it != FWidths.cend()) return *it;
-  const int width = QFontMetrics(font).horizontalAdvance(FCaption + QLatin1Char(' '));
+  const int width = QFontMetrics(font).horizontalAdvance(caption + QLatin1Char(' '));
   if (FWidths.size() >= 64) FWidths.clear();
   FWidths.insert(key, width);
   return width;
@@ -392,9 +398,10 @@ const QTextLayout& TGBaseLabel::CaptionLayout(const QFont& font, const QPaintDev
     }
     FCaptionLayout.reset();
   }
-  if (!FCaptionLayout || FCaptionLayout->text() != FCaption) {
+  const QString text = DrawingCaption();
+  if (!FCaptionLayout || FCaptionLayout->text() != text) {
     // The device's font is kept, so its engine is looked up once.
-    FCaptionLayout = std::make_unique<QTextLayout>(FCaption, FCaptionDeviceFont);
+    FCaptionLayout = std::make_unique<QTextLayout>(text, FCaptionDeviceFont);
     // One line, left to right, as QPainter::drawText lays out a caption.
     QTextOption option;
     option.setWrapMode(QTextOption::ManualWrap);
@@ -541,7 +548,7 @@ void TGBaseLabel::FitToText() {
   const TTextLayout& L = FLayout;
   const int left = std::max({L.MainRect.Left, L.ShadowRect.Left, L.HighlightRect.Left});
   const int top = std::max({L.MainRect.Top, L.ShadowRect.Top, L.HighlightRect.Top});
-  const int w = left + fm.horizontalAdvance(FCaption + QStringLiteral("     "));
+  const int w = left + fm.horizontalAdvance(DrawingCaption() + QStringLiteral("     "));
   const int h = top + fm.ascent() + fm.descent();
   if (w > width() || h > height()) SetBounds(x(), y(), qMax(w, width()), qMax(h, height()));
   FNeedsLayout = true;

@@ -105,8 +105,11 @@ public:
   bool NeedsLayout() const { return FNeedsLayout; }
   void SetNeedsLayout() { FNeedsLayout = true; }
 
-  // The font the label measures and draws with at its zoom (no rotation).
+  // The font the label measures and draws with at its zoom (no rotation);
+  // a picture font that is not installed is drawn through its stand-in.
   QFont CanvasFont() const;
+  // The caption as drawn: for a stand-in picture font, its pictures.
+  QString DrawingCaption() const;
   // Measures the caption, fits the bounds and places the three copies.
   void CalcLayout();
   // Draws the label in its own pixel coordinates (laying it out first when
