@@ -4,6 +4,7 @@
 #include "document/Published.h"
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/graphic/Gpcirct.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 
@@ -20,6 +21,7 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   TClassRegistry::Register(TGLabelShapes::StaticClass());
   TClassRegistry::Register(TGPLabel::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
+  TClassRegistry::Register(TGPCircleText::StaticClass());
 }
 
 void TGTagoraPanel32::SetPanelState(TLPanelState state) {
@@ -76,6 +78,13 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     auto* line = new TGLineShape(Owner());
     line->SetLineStyle(TLineStyle::stVertical);
     object = line;
+    break;
+  }
+  case psCircleText: {
+    auto* circle = new TGPCircleText(Owner());
+    circle->BuildObjectMenu();
+    object = circle;
+    editOnCreation = [circle] { circle->EditProperties(); };
     break;
   }
   default:

@@ -14,6 +14,7 @@ namespace HelpTopic {
 constexpr int Text = 40004;
 constexpr int Counter = 40006;
 constexpr int Text3DEffects = 40008;
+constexpr int CircleText = 40017;
 // Windows whose topic numbers the program chooses itself.
 constexpr int SelectTemplate = 41001;
 constexpr int UserDefinedLayout = 41002;

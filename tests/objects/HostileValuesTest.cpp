@@ -60,6 +60,6 @@ TEST_P(HostileValuesTest, ObjectsDrawAndPrintWhateverTheFileSays) {
 
 INSTANTIATE_TEST_SUITE_P(Classes, HostileValuesTest,
                          ::testing::Values("TGLabelShapes", "TGLineShape", "TGPLabel",
-                                           "TGCounterLabel"));
+                                           "TGCounterLabel", "TGPCircleText"));
 
 } // namespace
