@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -35,7 +36,8 @@ QByteArray Write(QObject* object) {
   return data;
 }
 
-QObject* Read(const QByteArray& data, QObject* owner) {
+// The object read; the caller frees it (it has no parent).
+std::unique_ptr<QObject> Read(const QByteArray& data, QObject* owner) {
   QBuffer buffer(const_cast<QByteArray*>(&data));
   buffer.open(QIODevice::ReadOnly);
   TReader reader(&buffer);
@@ -43,7 +45,7 @@ QObject* Read(const QByteArray& data, QObject* owner) {
   reader.ReadListBegin();
   reader.ReadComponents(owner, nullptr, [&](QObject* o) { read = o; });
   reader.ReadListEnd();
-  return read;
+  return std::unique_ptr<QObject>(read);
 }
 
 TCircleLayoutInput Input(const QString& caption, TDegrees degrees, TDegrees start, int w = 200,
@@ -279,10 +281,13 @@ TEST(CircleText, BadValuesDrawPrintAndSaveQuickly) {
     report.OnPrint = [&](TBaseReport& r) { c.PrintTo(r, 0.5, 0.5); };
     report.Run();
     const QByteArray data = Write(&c);
-    auto* back = qobject_cast<TGPCircleText*>(Read(data, &owner));
+    const auto read = Read(data, &owner);
+    auto* back = qobject_cast<TGPCircleText*>(read.get());
     ASSERT_TRUE(back);
     back->setObjectName("C");
-    if (!k.Caption.isEmpty()) EXPECT_EQ(Write(back), data); // else the starting caption
+    if (!k.Caption.isEmpty()) { // an empty one reads back as the starting caption
+      EXPECT_EQ(Write(back), data);
+    }
     EXPECT_LT(timer.elapsed(), 5000);
   }
 }
@@ -334,7 +339,8 @@ TEST(CircleTextFile, RoundTripKeepsEverythingAndTheBytes) {
   f.Color = 0x0000FF;
   c.SetFont(f);
   const QByteArray data = Write(&c);
-  auto* back = qobject_cast<TGPCircleText*>(Read(data, &owner));
+  const auto read = Read(data, &owner);
+  auto* back = qobject_cast<TGPCircleText*>(read.get());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->geometry(), c.geometry());
   EXPECT_EQ(back->Degrees(), dg270);
@@ -353,7 +359,8 @@ TEST(CircleTextFile, RoundTripKeepsEverythingAndTheBytes) {
   // An empty caption is left out, so a file gives the starting caption.
   c.SetCaption("");
   EXPECT_FALSE(Write(&c).contains("Caption"));
-  auto* empty = qobject_cast<TGPCircleText*>(Read(Write(&c), &owner));
+  const auto readEmpty = Read(Write(&c), &owner);
+  auto* empty = qobject_cast<TGPCircleText*>(readEmpty.get());
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->Caption(), "ABC DEF GHI JKL");
 }
@@ -364,6 +371,7 @@ TEST(CircleTextFile, PopupMenuIsWrittenByNameAndOnlyAMenuIsTaken) {
   auto* menu = new QMenu(&form);
   menu->setObjectName("PopupMenu1");
   auto* c = new TGPCircleText(&form);
+  c->setParent(&form);
   c->setObjectName("Circle");
   c->SetPopupMenu(menu);
   // Owned by another component than the root: owner's name, full stop, name.
