@@ -8,6 +8,8 @@
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/gpcirctprop.h"
 #include "platform/Help.h"
+#include "report/PdfTools.h"
+#include "report/ReportPrinter.h"
 #include "report/ReportTestUtil.h"
 
 #include <QBuffer>
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -247,6 +250,41 @@ TEST(CircleText, PrintsTheScreenDrawingAsVectorsAtAnyResolution) {
     EXPECT_NEAR(printed.width(), onScreen.width() * k, 3 * k);
     EXPECT_NEAR(printed.height(), onScreen.height() * k, 3 * k);
   }
+}
+
+TEST(CircleText, PdfHoldsTheLettersAsTextAtTheirPlaces) {
+  TScriptedDialogs dialogs;
+  QTemporaryDir dir;
+  const QString file = dir.filePath("circle.pdf");
+  dialogs.FileAnswers.push_back(file);
+  TGPCircleText c;
+  c.setGeometry(0, 0, 200, 200);
+  c.SetCaption("ABCD");
+  c.SetDegrees(dg180);
+  c.SetStartingVector(dg180);
+  const TCircleLayout l = c.Layout();
+  ASSERT_EQ(l.Letters.size(), 4u);
+  TReportPrinter printer;
+  ASSERT_TRUE(printer.PdfPrinterSelected());
+  printer.OnPrint = [&](TBaseReport& r) { c.PrintTo(r, 1.0, 1.0); };
+  printer.Run();
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_EQ(PdfImageCount(file), 0); // vectors, no picture
+  QString text;
+  double aRight = 0, dLeft = 0;
+  for (const TPdfWord& w : PdfWords(file)) {
+    text += w.Text;
+    if (w.Text == "A") aRight = w.XMax;
+    if (w.Text == "D") dLeft = w.XMin;
+  }
+  for (const char* letter : {"A", "B", "C", "D"})
+    EXPECT_TRUE(text.contains(letter)) << letter;
+  // Turned outwards: "A" lies left of its point, "D" right of its point.
+  const double toPoints = 72.0 / 96;
+  EXPECT_LE(aRight, 72 + l.Letters[0].X * toPoints + 1);
+  EXPECT_GT(aRight, 72 + (l.Letters[0].X - 20) * toPoints);
+  EXPECT_GE(dLeft, 72 + l.Letters[3].X * toPoints - 1);
+  EXPECT_LT(dLeft, 72 + (l.Letters[3].X + 20) * toPoints);
 }
 
 TEST(CircleText, BadValuesDrawPrintAndSaveQuickly) {
