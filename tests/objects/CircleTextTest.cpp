@@ -404,6 +404,7 @@ TEST(CircleTextFile, RoundTripKeepsEverythingAndTheBytes) {
 }
 
 TEST(CircleTextFile, PopupMenuIsWrittenByNameAndOnlyAMenuIsTaken) {
+  TGTagoraPanel32::RegisterObjectClasses();
   QWidget form;
   form.setObjectName("Form");
   auto* menu = new QMenu(&form);
