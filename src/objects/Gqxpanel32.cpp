@@ -4,6 +4,7 @@
 #include "document/Published.h"
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/graphic/Gpcirct.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "objects/text/Gpmlabel.h"
@@ -24,6 +25,7 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   TClassRegistry::Register(TGSymbolLabel::StaticClass());
   TClassRegistry::Register(TGMultiLineLabel::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
+  TClassRegistry::Register(TGPCircleText::StaticClass());
 }
 
 void TGTagoraPanel32::SetPanelState(TLPanelState state) {
@@ -98,6 +100,13 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     auto* line = new TGLineShape(Owner());
     line->SetLineStyle(TLineStyle::stVertical);
     object = line;
+    break;
+  }
+  case psCircleText: {
+    auto* circle = new TGPCircleText(Owner());
+    circle->BuildObjectMenu();
+    object = circle;
+    editOnCreation = [circle] { circle->EditProperties(); };
     break;
   }
   default:

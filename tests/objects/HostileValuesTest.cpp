@@ -60,6 +60,7 @@ TEST_P(HostileValuesTest, ObjectsDrawAndPrintWhateverTheFileSays) {
 
 INSTANTIATE_TEST_SUITE_P(Classes, HostileValuesTest,
                          ::testing::Values("TGLabelShapes", "TGLineShape", "TGPLabel",
-                                           "TGSymbolLabel", "TGCounterLabel", "TGMultiLineLabel"));
+                                           "TGSymbolLabel", "TGCounterLabel", "TGMultiLineLabel",
+                                           "TGPCircleText"));
 
 } // namespace
