@@ -1,5 +1,7 @@
 #pragma once
 
+// The cursors of the design surface, by cursor id.
+
 #include <QCursor>
 
 // Screen cursor ids of the design surface. Negative ids are the standard

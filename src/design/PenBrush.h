@@ -1,5 +1,7 @@
 #pragma once
 
+// Pens and brushes of the label objects, with their published properties as label files store them.
+
 #include "platform/EnumInfo.h"
 #include "report/PenMode.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The sheet layout record, its built-in default and the place of each label on the sheet.
+
 #include <QPointF>
 #include <QString>
 #include <optional>

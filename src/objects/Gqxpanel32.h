@@ -1,5 +1,7 @@
 #pragma once
 
+// The label design panel: the drawing tools and the object classes they create.
+
 #include "design/Gbasepnl.h"
 
 // The drawing tools of the label design panel.

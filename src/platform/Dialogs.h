@@ -1,5 +1,7 @@
 #pragma once
 
+// The dialog seam: every message, question and common dialog goes through it, so tests can answer.
+
 #include <QColor>
 #include <QFont>
 #include <QString>

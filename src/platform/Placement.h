@@ -1,5 +1,8 @@
 #pragma once
 
+// Window placement saved to and restored from the preferences; dialogs centred over the main
+// window.
+
 #include <QRect>
 #include <QSize>
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Rectangle, rounded rectangle and ellipse label objects.
+
 #include "design/GGraphc.h"
 #include "design/PenBrush.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The "Counter Settings" dialog of the counter label.
+
 #include <QDialog>
 #include <QSpinBox>
 
