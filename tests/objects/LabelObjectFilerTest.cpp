@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,6 +145,35 @@ TEST_F(LabelFilerTest, NamesContinueAfterTheOwnersComponents) {
   for (QObject* o : TGLabelObjectFiler::LabelObjects(&other))
     names << o->objectName();
   EXPECT_EQ(names, QStringList({"Component1", "Component2", "Component3", "Component4"}));
+}
+
+// Reading names every object "Component" + the smallest number from 0 to 1000
+// that the owner does not use; past that an object keeps its saved name.
+TEST_F(LabelFilerTest, ReadNamesStopAtComponent1000ThenTheSavedNamesStay) {
+  std::vector<std::unique_ptr<TGLabelShapes>> saved;
+  QObjectList objects;
+  for (int i = 0; i < 1002; ++i) {
+    saved.push_back(std::make_unique<TGLabelShapes>());
+    saved.back()->setObjectName(QStringLiteral("Saved%1").arg(i));
+    objects.append(saved.back().get());
+  }
+  Filer.WriteSelection(objects, File("many.tmp"));
+  QWidget owner;
+  TGTagoraPanel32 other(&owner);
+  for (const char* name : {"Component1", "Component3"})
+    (new QObject(&owner))->setObjectName(name);
+  Filer.ReadPasted(&owner, &other, File("many.tmp"));
+  QStringList names, expected;
+  for (QObject* o : TGLabelObjectFiler::LabelObjects(&other))
+    names << o->objectName();
+  for (int n = 0; n <= 1000; ++n)
+    if (n != 1 && n != 3) expected << QStringLiteral("Component%1").arg(n);
+  for (qsizetype i = expected.size(); i < 1002; ++i)
+    expected << QStringLiteral("Saved%1").arg(i);
+  EXPECT_EQ(names, expected);
+  // A later read finds every number taken.
+  Filer.ReadPasted(&owner, &other, File("many.tmp"));
+  EXPECT_EQ(TGLabelObjectFiler::LabelObjects(&other).at(1002)->objectName(), "Saved0");
 }
 
 TEST_F(LabelFilerTest, MissingFileReadsNothing) {
@@ -350,6 +380,11 @@ TEST_F(LabelFilerTest, HandleStaysOnTopOfNewAndRaisedObjects) {
   Panel->Handle()->AddToSelection(a);
   b->BringToFrontClick();
   EXPECT_TRUE(handleOnTop()) << "bring to front";
+  Filer.WriteLabelFile(Panel, File("a.qx"), DefaultLabelLayout());
+  TLabelLayout layout;
+  Filer.ReadLabelFile(Window.get(), Panel, layout, File("a.qx"));
+  EXPECT_EQ(Panel->LabelObjects().size(), 8);
+  EXPECT_TRUE(handleOnTop()) << "read";
   TGBasePanel::SetObjectFiler(nullptr);
   SetTickSource(nullptr);
 }
