@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, TCalcLayoutTest,
                                          {0, 0},
                                          19}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+namespace {
+// A paint device that draws nothing and counts the clips set on it.
+class TClipCounter : public QPaintDevice, public QPaintEngine {
+public:
+  TClipCounter() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  QPaintEngine* paintEngine() const override { return const_cast<TClipCounter*>(this); }
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+    case PdmWidth:
+    case PdmHeight:
+      return 400;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+      return 96;
+    case PdmDepth:
+      return 32;
+    case PdmDevicePixelRatio:
+      return 1;
+    case PdmDevicePixelRatioScaled:
+      return int(devicePixelRatioFScale());
+    default:
+      return 1;
+    }
+  }
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState& state) override {
+    if (state.state() & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled) &&
+        state.isClipEnabled())
+      ++Clips;
+  }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  Type type() const override { return User; }
+  int Clips = 0;
+};
+} // namespace
+
+// The caption is cut at its rectangle; a clip that would cut nothing is left
+// out (on a printed page each costs a whole graphics state).
+TEST(TextClipTest, CaptionIsCutOnlyWhereItOverflows) {
+  struct {
+    int Angle, Width;
+    bool Cut;
+  } cases[] = {{0, 142, false}, {0, 40, true}, {90, 142, false}, {90, 40, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "angle " << c.Angle << ", width " << c.Width);
+    TGBaseLabel label;
+    label.SetCaption(QStringLiteral("WWWWWWWWWW"));
+    label.SetAngle(c.Angle);
+    if (c.Angle == 0)
+      label.resize(c.Width, 33);
+    else
+      label.resize(33, c.Width);
+    label.CalcLayout();
+    TClipCounter counter;
+    QPainter p(&counter);
+    label.DrawTo(p);
+    p.end();
+    EXPECT_EQ(counter.Clips > 0, c.Cut);
+    // Drawn where nothing else clips: no ink beyond the rectangle.
+    QImage img(300, 300, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter ip(&img);
+    ip.translate(50, 50);
+    label.DrawTo(ip);
+    ip.end();
+    const QRect ink = PixelsOf(img, qRgb(0, 0, 0), 200);
+    ASSERT_FALSE(ink.isEmpty());
+    const QRect main = label.Layout().MainRect.ToQRect().translated(50, 50);
+    EXPECT_TRUE(main.contains(ink))
+        << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    if (c.Cut) { // the text runs to the rectangle's far edge (upwards when turned)
+      EXPECT_EQ(c.Angle == 0 ? ink.right() : ink.top(), c.Angle == 0 ? main.right() : main.top());
+    }
+  }
+}
 
 TEST(TCalcLayoutTest, HighlightAtOriginShadowFivePixelsFurther) {
   TGBaseLabel label;

@@ -9,7 +9,9 @@
 #include "report/BaseReport.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
@@ -50,6 +52,21 @@ QPoint ReferencePoint(const TLRect& r, int angle) {
   default:
     return {r.Left, r.Top};
   }
+}
+// Where a caption laid out at (0, 0) puts ink: the glyphs' boxes, which hold
+// every pixel a glyph covers; empty when that is not known (decorations are
+// drawn outside the glyphs).
+QRectF InkOf(const QTextLayout& layout, const QFont& font) {
+  if (font.underline() || font.strikeOut() || font.overline()) return QRectF();
+  QRectF ink;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+      ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+  }
+  return ink;
 }
 } // namespace
 
@@ -267,13 +284,24 @@ void TGBaseLabel::SetBorderStyle(TBorderStyle value) {
   Changed();
 }
 
+const TGBaseLabel::TCanvasFont& TGBaseLabel::CanvasFontCache() const {
+  const int ppi = ScreenPixelsPerInch();
+  if (!FCanvas || FCanvas->Of != FFont || FCanvas->Scale != Scale() || FCanvas->Ppi != ppi) {
+    const QFont font = FFont.QtFont(FFont.PixelSizeAt(Scale()));
+    FCanvas =
+        std::make_unique<TCanvasFont>(TCanvasFont{FFont, Scale(), ppi, font, TextMetricsOf(font)});
+  }
+  return *FCanvas;
+}
+
 QFont TGBaseLabel::CanvasFont() const {
-  return FFont.QtFont(FFont.PixelSizeAt(Scale()));
+  return CanvasFontCache().Font;
 }
 
 void TGBaseLabel::CalcLayout() {
-  const QFont font = CanvasFont();
-  const TTextMetrics m = TextMetricsOf(font);
+  const TCanvasFont& canvas = CanvasFontCache();
+  const QFont& font = canvas.Font;
+  const TTextMetrics& m = canvas.Metrics;
   const int TH = m.CellHeight + m.InternalLeading + m.ExternalLeading;
   const int TW = QFontMetrics(font).horizontalAdvance(FCaption + QLatin1Char(' '));
   const int Sx = FShadowOffset.x(), Sy = FShadowOffset.y();
@@ -347,6 +375,7 @@ const QTextLayout& TGBaseLabel::CaptionLayout(const QFont& font, const QPaintDev
     FCaptionLayout->endLayout();
     FCaptionFont = font;
     FCaptionDpi = dpi;
+    FCaptionInk = InkOf(*FCaptionLayout, font);
   }
   return *FCaptionLayout;
 }
@@ -363,11 +392,15 @@ void TGBaseLabel::DrawCopy(QPainter& p, const TLRect& clip, QPoint at, qint32 co
   turn.translate(at.x(), at.y());
   if (FAngle != 0) turn.rotate(-FAngle); // counter-clockwise on screen
   p.setTransform(turn, true);
-  // The clip in the turned units: one change of the painter's transform.
-  p.setClipRect(turn.inverted().mapRect(QRectF(clip.ToQRect())), Qt::IntersectClip);
   // The text's cell starts at the reference point (top-left alignment). The
   // shaped caption is kept while caption, font and resolution stay the same.
-  CaptionLayout(font, p.device()).draw(&p, QPointF(0, 0));
+  const QTextLayout& caption = CaptionLayout(font, p.device());
+  // The clip in the turned units: one change of the painter's transform. A
+  // clip that cuts nothing off the caption is left out: on a printed page
+  // every clip costs a whole new graphics state.
+  const QRectF area = turn.inverted().mapRect(QRectF(clip.ToQRect()));
+  if (FCaptionInk.isEmpty() || !area.contains(FCaptionInk)) p.setClipRect(area, Qt::IntersectClip);
+  caption.draw(&p, QPointF(0, 0));
   if (restore) p.restore();
 }
 

@@ -6,6 +6,7 @@
 #include <QPicture>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <memory>
 
 class QTextLayout;
@@ -181,4 +182,17 @@ private:
   std::unique_ptr<QTextLayout> FCaptionLayout;
   QFont FCaptionFont;
   int FCaptionDpi = 0;
+  QRectF FCaptionInk; // where the shaped caption puts ink; empty: not known
+
+  // The canvas font with its measures, made afresh only when the font, the
+  // zoom or the screen's resolution changes (printing lays out every label).
+  struct TCanvasFont {
+    TGFont Of;
+    float Scale;
+    int Ppi;
+    QFont Font;
+    TTextMetrics Metrics;
+  };
+  const TCanvasFont& CanvasFontCache() const;
+  mutable std::unique_ptr<TCanvasFont> FCanvas;
 };
