@@ -10,6 +10,7 @@
 
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -68,6 +69,58 @@ QRectF InkOf(const QTextLayout& layout, const QFont& font) {
   }
   return ink;
 }
+
+// Captions shaped lately, shared by every text label: a design repeats its
+// texts, and all its counters show the same number on one label of a sheet.
+// A full cache starts afresh; a label keeps the caption it draws.
+class TCaptionCache {
+public:
+  static TCaptionCache& Instance() {
+    // Never destroyed: no font may outlive the application.
+    static auto* cache = new TCaptionCache;
+    return *cache;
+  }
+  std::shared_ptr<const TShapedCaption> Shape(const QString& text, const QFont& font,
+                                              const QPaintDevice* device, int dpi) {
+    std::shared_ptr<const TShapedCaption>& shaped = Shapes[Fit({text, font, dpi})];
+    if (!shaped) shaped = std::make_shared<const TShapedCaption>(text, font, device, dpi);
+    return shaped;
+  }
+  // The width of text followed by one blank.
+  int Advance(const QString& text, const QFont& font) {
+    const TKey key{text, font, 0};
+    if (const auto it = Advances.constFind(key); it != Advances.cend()) return *it;
+    const int width = QFontMetrics(font).horizontalAdvance(text + QLatin1Char(' '));
+    Advances.insert(Fit(key), width);
+    return width;
+  }
+  void Clear() {
+    Shapes.clear();
+    Advances.clear();
+  }
+
+private:
+  struct TKey {
+    QString Text;
+    QFont Font;
+    int Dpi;
+    bool operator==(const TKey&) const = default;
+    friend size_t qHash(const TKey& k, size_t seed = 0) {
+      return qHashMulti(seed, k.Text, k.Font, k.Dpi);
+    }
+  };
+  const TKey& Fit(const TKey& key) {
+    if (Shapes.size() >= Capacity) Shapes.clear();
+    if (Advances.size() >= Capacity) Advances.clear();
+    return key;
+  }
+  static constexpr qsizetype Capacity = 256;
+  QHash<TKey, std::shared_ptr<const TShapedCaption>> Shapes;
+  QHash<TKey, int> Advances;
+};
+
+// Labels alive: the last one to go empties the cache.
+int LiveLabels = 0;
 } // namespace
 
 TTextMetrics TextMetricsOf(const QFont& font) {
@@ -82,11 +135,30 @@ TTextMetrics TextMetricsOf(const QFont& font) {
   return m;
 }
 
-TGBaseLabel::TGBaseLabel(QObject* owner) : TGGraphicControl(owner) {
-  resize(142, 33);
+TShapedCaption::TShapedCaption(const QString& text, const QFont& font, const QPaintDevice* device,
+                               int dpi)
+    : Text(text), Font(font), Dpi(dpi), Layout(text, font, device) {
+  // One line, left to right, as QPainter::drawText lays out a caption.
+  QTextOption option;
+  option.setWrapMode(QTextOption::ManualWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  Layout.setTextOption(option);
+  Layout.setCacheEnabled(true); // keeps the shaped glyphs
+  Layout.beginLayout();
+  QTextLine line = Layout.createLine();
+  if (line.isValid()) line.setLineWidth(1);
+  Layout.endLayout();
+  Ink = InkOf(Layout, font);
 }
 
-TGBaseLabel::~TGBaseLabel() = default;
+TGBaseLabel::TGBaseLabel(QObject* owner) : TGGraphicControl(owner) {
+  resize(142, 33);
+  ++LiveLabels;
+}
+
+TGBaseLabel::~TGBaseLabel() {
+  if (--LiveLabels == 0) TCaptionCache::Instance().Clear();
+}
 
 const TPublishedClass& TGBaseLabel::StaticClass() {
   using T = TGBaseLabel;
@@ -303,7 +375,7 @@ void TGBaseLabel::CalcLayout() {
   const QFont& font = canvas.Font;
   const TTextMetrics& m = canvas.Metrics;
   const int TH = m.CellHeight + m.InternalLeading + m.ExternalLeading;
-  const int TW = QFontMetrics(font).horizontalAdvance(FCaption + QLatin1Char(' '));
+  const int TW = TCaptionCache::Instance().Advance(FCaption, font);
   const int Sx = FShadowOffset.x(), Sy = FShadowOffset.y();
   const int Hx = FHighlightOffset.x(), Hy = FHighlightOffset.y();
 
@@ -358,26 +430,11 @@ void TGBaseLabel::CalcLayout() {
   FNeedsLayout = false;
 }
 
-const QTextLayout& TGBaseLabel::CaptionLayout(const QFont& font, const QPaintDevice* device) {
+const TShapedCaption& TGBaseLabel::CaptionLayout(const QFont& font, const QPaintDevice* device) {
   const int dpi = device ? device->logicalDpiY() : 0;
-  if (!FCaptionLayout || FCaptionLayout->text() != FCaption || FCaptionFont != font ||
-      FCaptionDpi != dpi) {
-    FCaptionLayout = std::make_unique<QTextLayout>(FCaption, font, device);
-    // One line, left to right, as QPainter::drawText lays out a caption.
-    QTextOption option;
-    option.setWrapMode(QTextOption::ManualWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    FCaptionLayout->setTextOption(option);
-    FCaptionLayout->setCacheEnabled(true); // keeps the shaped glyphs
-    FCaptionLayout->beginLayout();
-    QTextLine line = FCaptionLayout->createLine();
-    if (line.isValid()) line.setLineWidth(1);
-    FCaptionLayout->endLayout();
-    FCaptionFont = font;
-    FCaptionDpi = dpi;
-    FCaptionInk = InkOf(*FCaptionLayout, font);
-  }
-  return *FCaptionLayout;
+  if (!FShaped || FShaped->Text != FCaption || FShaped->Font != font || FShaped->Dpi != dpi)
+    FShaped = TCaptionCache::Instance().Shape(FCaption, font, device, dpi);
+  return *FShaped;
 }
 
 void TGBaseLabel::DrawCopy(QPainter& p, const TLRect& clip, QPoint at, qint32 color,
@@ -394,13 +451,13 @@ void TGBaseLabel::DrawCopy(QPainter& p, const TLRect& clip, QPoint at, qint32 co
   p.setTransform(turn, true);
   // The text's cell starts at the reference point (top-left alignment). The
   // shaped caption is kept while caption, font and resolution stay the same.
-  const QTextLayout& caption = CaptionLayout(font, p.device());
+  const TShapedCaption& caption = CaptionLayout(font, p.device());
   // The clip in the turned units: one change of the painter's transform. A
   // clip that cuts nothing off the caption is left out: on a printed page
   // every clip costs a whole new graphics state.
   const QRectF area = turn.inverted().mapRect(QRectF(clip.ToQRect()));
-  if (FCaptionInk.isEmpty() || !area.contains(FCaptionInk)) p.setClipRect(area, Qt::IntersectClip);
-  caption.draw(&p, QPointF(0, 0));
+  if (caption.Ink.isEmpty() || !area.contains(caption.Ink)) p.setClipRect(area, Qt::IntersectClip);
+  caption.Layout.draw(&p, QPointF(0, 0));
   if (restore) p.restore();
 }
 

@@ -7,9 +7,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
+#include <QTextLayout>
 #include <memory>
-
-class QTextLayout;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 template <> struct TEnumInfo<TAlignment> {
@@ -53,6 +52,18 @@ struct TTextMetrics {
   int ExternalLeading = 0; // the font's leading
 };
 TTextMetrics TextMetricsOf(const QFont& font);
+
+// A caption shaped in one font for a device of one resolution, with where it
+// puts ink (the glyphs' boxes; empty when not known). Labels with the same
+// caption share one.
+struct TShapedCaption {
+  TShapedCaption(const QString& text, const QFont& font, const QPaintDevice* device, int dpi);
+  QString Text;
+  QFont Font;
+  int Dpi;
+  QTextLayout Layout;
+  QRectF Ink;
+};
 
 // A single line of text in one font, turned by a quarter, half or
 // three-quarter turn if wanted, with a shadow and a highlight copy behind it,
@@ -156,9 +167,9 @@ private:
   // One copy of the caption; restore: leave the painter as it was.
   void DrawCopy(QPainter& painter, const TLRect& clip, QPoint at, qint32 color, const QFont& font,
                 bool restore);
-  // The caption shaped in font for a device of that resolution, made afresh
-  // only when one of them changes.
-  const QTextLayout& CaptionLayout(const QFont& font, const QPaintDevice* device);
+  // The caption shaped in font for a device of that resolution, looked up
+  // afresh only when one of them changes.
+  const TShapedCaption& CaptionLayout(const QFont& font, const QPaintDevice* device);
 
   TAlignment FAlignment = TAlignment::taLeftJustify;
   int FDepthHighlight = 0;
@@ -179,10 +190,7 @@ private:
   TTextLayout FLayout;
   bool FNeedsLayout = true;
 
-  std::unique_ptr<QTextLayout> FCaptionLayout;
-  QFont FCaptionFont;
-  int FCaptionDpi = 0;
-  QRectF FCaptionInk; // where the shaped caption puts ink; empty: not known
+  std::shared_ptr<const TShapedCaption> FShaped;
 
   // The canvas font with its measures, made afresh only when the font, the
   // zoom or the screen's resolution changes (printing lays out every label).
