@@ -6,11 +6,12 @@
 //
 //   large_bench                  every size, a summary
 //   large_bench --objects N [--output FILE.pdf]   one run (keeping the sheet), one result line:
-//       objects open paint zoom print sheet base-KB open-peak-KB peak-KB
+//       objects open paint zoom print sheet reopen base-KB open-peak-KB peak-KB
 // with each time as wall-ms/processor-ms.
 //
 // "print" is the whole print command (the scratch copy of the design written
-// and read into print preparation, then the sheet); "sheet" the sheet alone.
+// and read into print preparation, then the sheet); "sheet" the sheet alone;
+// "reopen" opens the design again over itself, at the zoom reached.
 // Memory: resident size before opening, the peak once opened, the peak at the
 // end (printing included).
 
@@ -179,9 +180,15 @@ int RunOnce(int count, const QString& output) {
     return 1;
   }
 
-  std::printf("%d %s %s %s %s %s %ld %ld %ld\n", count, qPrintable(open), qPrintable(paint),
-              qPrintable(zoom), qPrintable(print), qPrintable(dialogs.Sheet), base, openPeak,
-              PeakKB());
+  // Opening it again replaces every object (at the zoom the user chose).
+  t.Restart();
+  w.OpenLabelFile(design);
+  QApplication::processEvents();
+  const QString reopen = t.Lap();
+
+  std::printf("%d %s %s %s %s %s %s %ld %ld %ld\n", count, qPrintable(open), qPrintable(paint),
+              qPrintable(zoom), qPrintable(print), qPrintable(dialogs.Sheet), qPrintable(reopen),
+              base, openPeak, PeakKB());
   return 0;
 }
 
@@ -197,8 +204,8 @@ int main(int argc, char** argv) {
 
   std::printf("Seconds as wall clock / processor time; memory as resident size before opening,\n"
               "peak once opened, peak after printing.\n\n");
-  std::printf("%8s %13s %13s %13s %13s %13s %8s %9s %8s\n", "objects", "open", "paint", "zoom",
-              "print", "sheet", "base MB", "opened MB", "peak MB");
+  std::printf("%8s %13s %13s %13s %13s %13s %13s %8s %9s %8s\n", "objects", "open", "paint", "zoom",
+              "print", "sheet", "reopen", "base MB", "opened MB", "peak MB");
   for (int count : {100, 1000, 5000, 10000}) {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -206,7 +213,7 @@ int main(int argc, char** argv) {
     child.waitForFinished(-1);
     const QStringList f =
         QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-    if (f.size() < 9) {
+    if (f.size() < 10) {
       std::printf("%8d failed\n", count);
       continue;
     }
@@ -216,10 +223,10 @@ int main(int argc, char** argv) {
           .arg(ms.value(0).toDouble() / 1000, 0, 'f', 3)
           .arg(ms.value(1).toDouble() / 1000, 0, 'f', 3);
     };
-    std::printf("%8d %13s %13s %13s %13s %13s %8.1f %9.1f %8.1f\n", count,
+    std::printf("%8d %13s %13s %13s %13s %13s %13s %8.1f %9.1f %8.1f\n", count,
                 qPrintable(seconds(f[1])), qPrintable(seconds(f[2])), qPrintable(seconds(f[3])),
-                qPrintable(seconds(f[4])), qPrintable(seconds(f[5])), f[6].toDouble() / 1024,
-                f[7].toDouble() / 1024, f[8].toDouble() / 1024);
+                qPrintable(seconds(f[4])), qPrintable(seconds(f[5])), qPrintable(seconds(f[6])),
+                f[7].toDouble() / 1024, f[8].toDouble() / 1024, f[9].toDouble() / 1024);
     std::fflush(stdout);
   }
   return 0;

@@ -111,6 +111,8 @@ TGBasePanel::TGBasePanel(QWidget* parent) : QWidget(parent) {
   FHandle->OnKeyDown = [this](QObject*, int key, Qt::KeyboardModifiers m) { KeyDown(key, m); };
   FHandle->SetSnapToGrid(false);
   FOverlay = new TGFrameOverlay(this);
+  FFreed = new QWidget(this);
+  FFreed->hide();
   FClipboardFile = WritableFolder() + QStringLiteral("Clipbrd.tmp");
   FTempFileName = WritableFolder() + QStringLiteral("TempFile.tmp");
   BuildPanelMenu();
@@ -292,9 +294,18 @@ QString TGBasePanel::UniqueName(const QString& prefix) const {
 
 void TGBasePanel::FreeObject(TGGraphicControl* object) {
   if (!object) return;
-  if (auto* panel = object->Panel()) panel->Handle()->RemoveFromSelection(object);
+  TGBasePanel* panel = object->Panel();
+  if (panel) panel->Handle()->RemoveFromSelection(object);
   object->hide();
-  object->setParent(nullptr);
+  if (panel) {
+    // Off the panel but not out of its window: leaving the window walks the
+    // window's whole focus chain, once per object, thousands of objects when a
+    // design is cleared. The name goes at once, free for the next object.
+    object->setObjectName(QString());
+    object->setParent(panel->FFreed);
+  } else {
+    object->setParent(nullptr);
+  }
   object->deleteLater(); // its menu may be the one running this command
 }
 
@@ -792,7 +803,7 @@ void TGBasePanel::childEvent(QChildEvent* e) {
   QWidget::childEvent(e);
   // A new child is stacked on top: objects read, pasted or cloned.
   if (e->type() != QEvent::ChildAdded || e->child() == FHandle || e->child() == FOverlay ||
-      !e->child()->isWidgetType())
+      e->child() == FFreed || !e->child()->isWidgetType())
     return;
   // Objects being read are all added before the first of them is loaded:
   // one raise after the read, not a search of the children per object.

@@ -147,7 +147,8 @@ public:
   virtual void ClearAll();
   void NextLabelAll();
   void StartPrintRunAll();
-  // Frees an object: hidden and unparented at once, deleted after the event.
+  // Frees an object: hidden, off the panel and nameless at once, deleted after
+  // the event.
   static void FreeObject(TGGraphicControl* object);
 
   virtual void CreateObject(const QRect& rect);
@@ -245,6 +246,7 @@ private:
   bool BackgroundValid = false;
   TGHandle* FHandle = nullptr;
   TGFrameOverlay* FOverlay = nullptr;
+  QWidget* FFreed = nullptr; // hidden: freed objects wait here to be deleted
   QMenu* FPanelMenu = nullptr;
   QString FClipboardFile;
   QString FTempFileName;

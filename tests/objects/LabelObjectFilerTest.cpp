@@ -176,6 +176,30 @@ TEST_F(LabelFilerTest, ReadNamesStopAtComponent1000ThenTheSavedNamesStay) {
   EXPECT_EQ(TGLabelObjectFiler::LabelObjects(&other).at(1002)->objectName(), "Saved0");
 }
 
+// Opening a design over another: the cleared objects leave the panel and
+// their names at once, so the new ones are named as on an empty panel.
+TEST_F(LabelFilerTest, ReadAfterClearingNamesFromComponent0Again) {
+  FillDesign();
+  Filer.WriteLabelFile(Panel, File("a.qx"), DefaultLabelLayout());
+  Panel->ClearAll();
+  TLabelLayout layout;
+  Filer.ReadLabelFile(Window.get(), Panel, layout, File("a.qx"));
+  QList<QPointer<TGGraphicControl>> first;
+  for (TGGraphicControl* o : Panel->LabelObjects())
+    first << o;
+  Panel->ClearAll();
+  EXPECT_TRUE(Panel->LabelObjects().isEmpty());
+  Filer.ReadLabelFile(Window.get(), Panel, layout, File("a.qx"));
+  QStringList names;
+  for (QObject* o : TGLabelObjectFiler::LabelObjects(Panel))
+    names << o->objectName();
+  EXPECT_EQ(names, QStringList({"Component0", "Component1", "Component2", "Component3"}));
+  ASSERT_EQ(first.size(), 4);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const auto& o : first)
+    EXPECT_TRUE(o.isNull()) << "deleted after the event";
+}
+
 TEST_F(LabelFilerTest, MissingFileReadsNothing) {
   TLabelLayout layout = DefaultLabelLayout();
   EXPECT_FALSE(Filer.ReadLabelFile(Window.get(), Panel, layout, File("none.qx")));
