@@ -82,8 +82,11 @@ public:
   }
   std::shared_ptr<const TShapedCaption> Shape(const QString& text, const QFont& font,
                                               const QPaintDevice* device, int dpi) {
-    std::shared_ptr<const TShapedCaption>& shaped = Shapes[Fit({text, font, dpi})];
-    if (!shaped) shaped = std::make_shared<const TShapedCaption>(text, font, device, dpi);
+    const TKey key{text, font, dpi};
+    if (const auto it = Shapes.constFind(key); it != Shapes.cend()) return *it;
+    auto shaped = std::make_shared<const TShapedCaption>(text, font, device, dpi);
+    if (Shapes.size() >= Capacity) Shapes.clear();
+    Shapes.insert(key, shaped);
     return shaped;
   }
   // The width of text followed by one blank.
@@ -91,7 +94,8 @@ public:
     const TKey key{text, font, 0};
     if (const auto it = Advances.constFind(key); it != Advances.cend()) return *it;
     const int width = QFontMetrics(font).horizontalAdvance(text + QLatin1Char(' '));
-    Advances.insert(Fit(key), width);
+    if (Advances.size() >= Capacity) Advances.clear();
+    Advances.insert(key, width);
     return width;
   }
   void Clear() {
@@ -109,11 +113,6 @@ private:
       return qHashMulti(seed, k.Text, k.Font, k.Dpi);
     }
   };
-  const TKey& Fit(const TKey& key) {
-    if (Shapes.size() >= Capacity) Shapes.clear();
-    if (Advances.size() >= Capacity) Advances.clear();
-    return key;
-  }
   static constexpr qsizetype Capacity = 256;
   QHash<TKey, std::shared_ptr<const TShapedCaption>> Shapes;
   QHash<TKey, int> Advances;
