@@ -64,7 +64,12 @@ const TPublishedClass& TGGraphicControl::StaticClass() {
           .Factory(nullptr)
           .Parent([](T& object, QObject* parent) {
             object.setParent(qobject_cast<QWidget*>(parent));
-            object.show();
+            // An object being read is shown once it is complete: its
+            // properties change nothing on screen on the way.
+            if (object.Loading())
+              object.FShowWhenLoaded = true;
+            else
+              object.show();
           })
           .OnLoading([](T& object) { object.BeginLoading(); })
           .OnLoaded([](T& object) { object.EndLoading(); })
@@ -78,7 +83,16 @@ TGBasePanel* TGGraphicControl::Panel() const {
 
 void TGGraphicControl::EndLoading() {
   FLoading = false;
+  if (FShowWhenLoaded) {
+    FShowWhenLoaded = false;
+    show();
+  }
+  if (TGBasePanel* panel = Panel()) panel->ObjectLoaded();
+}
+
+QMenu* TGGraphicControl::ObjectMenu() {
   if (!FObjectMenu) BuildObjectMenu();
+  return FObjectMenu.get();
 }
 
 void TGGraphicControl::SetBounds(int left, int top, int w, int h) {
@@ -379,6 +393,15 @@ bool TGGraphicControl::event(QEvent* e) {
   // Raised above the others ("Bring To Front", a clone): the handle stays on top.
   if (e->type() == QEvent::ZOrderChange)
     if (TGBasePanel* panel = Panel()) panel->KeepHandleOnTop();
+  // Shown (or changed during a paint): the parent repaints the object's area.
+  // The thousands of objects of a design read at once so make one dirty area
+  // of the panel, not thousands of dirty widgets that each would be checked
+  // against every sibling above them.
+  if (e->type() == QEvent::UpdateLater)
+    if (QWidget* parent = parentWidget()) {
+      parent->update(geometry());
+      return true;
+    }
   return QWidget::event(e);
 }
 

@@ -75,12 +75,17 @@ public:
   QRect UnscaledBounds() const;
 
   // The object is being read from a stream: setters neither notify nor
-  // touch the menu. EndLoading runs BuildObjectMenu.
+  // touch the menu.
   bool Loading() const { return FLoading; }
   void BeginLoading() { FLoading = true; }
   void EndLoading();
 
-  QMenu* ObjectMenu() const { return FObjectMenu.get(); }
+  // The right-button menu, built by BuildObjectMenu when it is first asked
+  // for: a design of thousands of objects shows few of their menus, and a
+  // menu with its actions costs more than the object itself.
+  QMenu* ObjectMenu();
+  bool HasObjectMenu() const { return FObjectMenu != nullptr; }
+  // Items kept for their checks; null until the menu is built.
   QAction* LockedItem = nullptr;
   // Double click on the only selected object calls this instead of the menu.
   TNotifyEvent OnEditAction;
@@ -168,6 +173,7 @@ private:
   bool FLocked = false;
   bool FUnselectable = false;
   bool FLoading = false;
+  bool FShowWhenLoaded = false; // given a parent while being read
   int FTag = 0;
   int FCursorId = 0;
   QString FHint;

@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <bitset>
+#include <functional>
 
 namespace {
 constexpr int CornerSize = 24; // rounded outline corners, fixed whatever the zoom
@@ -109,6 +111,8 @@ TGBasePanel::TGBasePanel(QWidget* parent) : QWidget(parent) {
   FHandle->OnKeyDown = [this](QObject*, int key, Qt::KeyboardModifiers m) { KeyDown(key, m); };
   FHandle->SetSnapToGrid(false);
   FOverlay = new TGFrameOverlay(this);
+  FFreed = new QWidget(this);
+  FFreed->hide();
   FClipboardFile = WritableFolder() + QStringLiteral("Clipbrd.tmp");
   FTempFileName = WritableFolder() + QStringLiteral("TempFile.tmp");
   BuildPanelMenu();
@@ -219,8 +223,16 @@ void TGBasePanel::DoLabelChanged() {
 }
 
 void TGBasePanel::PostHandleUpdate() {
+  // One refit for all the bounds changes of one event (a zoom moves every object).
+  if (FHandleUpdatePosted) return;
+  FHandleUpdatePosted = true;
   QMetaObject::invokeMethod(
-      this, [this] { FHandle->FitToSelection(); }, Qt::QueuedConnection);
+      this,
+      [this] {
+        FHandleUpdatePosted = false;
+        FHandle->FitToSelection();
+      },
+      Qt::QueuedConnection);
 }
 
 void TGBasePanel::HookObject(QObject* object) {
@@ -259,19 +271,41 @@ void TGBasePanel::AddObject(TGGraphicControl* object, const QRect& rect) {
 }
 
 QString TGBasePanel::UniqueName(const QString& prefix) const {
-  const QObject* owner = Owner();
-  for (int i = 1; i <= 1000; ++i) {
-    const QString name = prefix + QString::number(i);
-    if (owner->objectName() != name && !owner->findChild<QObject*>(name)) return name;
-  }
+  // One pass over the owner and all its components marks the numbers in use,
+  // instead of one search of a design of thousands of objects per number.
+  constexpr int Last = 1000;
+  std::bitset<Last + 1> used;
+  const std::function<void(const QObject*)> mark = [&](const QObject* o) {
+    const QString& name = o->objectName();
+    if (name.size() > prefix.size() && name.startsWith(prefix)) {
+      const QStringView digits = QStringView(name).mid(prefix.size());
+      bool ok = false;
+      const int n = digits.toInt(&ok);
+      if (ok && n >= 1 && n <= Last && digits == QString::number(n)) used.set(size_t(n));
+    }
+    for (const QObject* child : o->children())
+      mark(child);
+  };
+  mark(Owner());
+  for (int i = 1; i <= Last; ++i)
+    if (!used.test(size_t(i))) return prefix + QString::number(i);
   return QString();
 }
 
 void TGBasePanel::FreeObject(TGGraphicControl* object) {
   if (!object) return;
-  if (auto* panel = object->Panel()) panel->Handle()->RemoveFromSelection(object);
+  TGBasePanel* panel = object->Panel();
+  if (panel) panel->Handle()->RemoveFromSelection(object);
   object->hide();
-  object->setParent(nullptr);
+  if (panel) {
+    // Off the panel but not out of its window: leaving the window walks the
+    // window's whole focus chain, once per object, thousands of objects when a
+    // design is cleared. The name goes at once, free for the next object.
+    object->setObjectName(QString());
+    object->setParent(panel->FFreed);
+  } else {
+    object->setParent(nullptr);
+  }
   object->deleteLater(); // its menu may be the one running this command
 }
 
@@ -764,11 +798,24 @@ void TGBasePanel::KeepHandleOnTop() {
   if (FOverlay && FOverlay->isVisible()) FOverlay->raise();
 }
 
+void TGBasePanel::ObjectLoaded() {
+  if (!FHandleRaisePending) return;
+  FHandleRaisePending = false;
+  KeepHandleOnTop();
+}
+
 void TGBasePanel::childEvent(QChildEvent* e) {
   QWidget::childEvent(e);
   // A new child is stacked on top: objects read, pasted or cloned.
-  if (e->type() == QEvent::ChildAdded && e->child() != FHandle && e->child() != FOverlay &&
-      e->child()->isWidgetType())
+  if (e->type() != QEvent::ChildAdded || e->child() == FHandle || e->child() == FOverlay ||
+      e->child() == FFreed || !e->child()->isWidgetType())
+    return;
+  // Objects being read are all added before the first of them is loaded:
+  // one raise after the read, not a search of the children per object.
+  auto* object = qobject_cast<TGGraphicControl*>(e->child());
+  if (object && object->Loading())
+    FHandleRaisePending = true;
+  else
     KeepHandleOnTop();
 }
 

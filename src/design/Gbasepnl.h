@@ -133,6 +133,9 @@ public:
   // so that a new or raised object never hides the selection's markers nor
   // takes the presses meant for the selection.
   void KeepHandleOnTop();
+  // An object read from a stream has finished loading: the handle goes on top
+  // if objects were added during the read.
+  void ObjectLoaded();
   void HookObject(QObject* object);
   void HookAllObjects();
   void AddObject(TGGraphicControl* object, const QRect& rect);
@@ -144,7 +147,8 @@ public:
   virtual void ClearAll();
   void NextLabelAll();
   void StartPrintRunAll();
-  // Frees an object: hidden and unparented at once, deleted after the event.
+  // Frees an object: hidden, off the panel and nameless at once, deleted after
+  // the event.
   static void FreeObject(TGGraphicControl* object);
 
   virtual void CreateObject(const QRect& rect);
@@ -231,6 +235,8 @@ private:
   bool FPrinting = false;
   bool FPreviewMode = false;
   bool FRescaling = false;
+  bool FHandleRaisePending = false; // objects were added while being read
+  bool FHandleUpdatePosted = false; // a refit of the handle is queued
   bool FRubberBanding = false;
   bool FOwnsClipboardFile = false;
   quint32 LastPasteTime = 0;
@@ -240,6 +246,7 @@ private:
   bool BackgroundValid = false;
   TGHandle* FHandle = nullptr;
   TGFrameOverlay* FOverlay = nullptr;
+  QWidget* FFreed = nullptr; // hidden: freed objects wait here to be deleted
   QMenu* FPanelMenu = nullptr;
   QString FClipboardFile;
   QString FTempFileName;

@@ -95,10 +95,12 @@ void TGLabelObjectFiler::WriteObject(const QObject* object, const QString& fileN
 }
 
 void TGLabelObjectFiler::Rename(QString& name) {
-  for (int n = 0; n <= MaxComponentNumber; ++n) {
-    const QString candidate = QStringLiteral("Component") + QString::number(n);
+  // Names are only ever added during a read, so the smallest free number
+  // never goes down: the search goes on from where the last one ended.
+  for (; NextNumber <= MaxComponentNumber; ++NextNumber) {
+    QString candidate = QStringLiteral("Component") + QString::number(NextNumber);
     if (!TakenNames.contains(candidate)) {
-      name = candidate;
+      name = std::move(candidate);
       break;
     }
   }
@@ -110,6 +112,7 @@ void TGLabelObjectFiler::ReadObjects(TReader& reader, QObject* owner, QObject* p
                                      QObjectList* read) {
   FOwner = owner;
   TakenNames.clear();
+  NextNumber = 0;
   CollectNames(owner, TakenNames);
   if (parent && parent != owner) CollectNames(parent, TakenNames);
   reader.OnSetName = [this](TReader&, QObject*, QString& name) { Rename(name); };

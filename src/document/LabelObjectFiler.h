@@ -65,6 +65,7 @@ private:
   bool FPasting = false;
   QObject* FOwner = nullptr;
   QSet<QString> TakenNames; // names the owner's components bear, during a read
+  int NextNumber = 0;       // no "Component" + n below it is free, during a read
 };
 
 // Name of a scratch label file for printing: folder + "QX" + n + ".TMP" for

@@ -205,6 +205,20 @@ TEST_F(TDesignTest, UniqueNamesAndCreation) {
   EXPECT_EQ(Panel->UniqueName("Special"), "Special1");
 }
 
+TEST_F(TDesignTest, UniqueNameSkipsEveryNameOfTheOwnerAndItsComponents) {
+  Panel->setObjectName("Special1"); // the owner itself
+  auto* component = new QObject(Panel);
+  component->setObjectName("Special2");
+  (new QObject(component))->setObjectName("Special3"); // a component's component
+  (new QObject(Panel))->setObjectName("Special04");    // not "Special" + 4
+  (new QObject(Panel))->setObjectName("special4");
+  EXPECT_EQ(Panel->UniqueName("Special"), "Special4");
+  for (int i = 4; i <= 1000; ++i)
+    (new QObject(Panel))->setObjectName(QStringLiteral("Special%1").arg(i));
+  EXPECT_EQ(Panel->UniqueName("Special"), "") << "only 1 to 1000";
+  EXPECT_EQ(Panel->UniqueName("Spec"), "Spec1");
+}
+
 TEST_F(TDesignTest, GridDotsAreGreenInsideTheOutline) {
   Panel->resize(40, 24);
   Panel->SetShowGrid(true);

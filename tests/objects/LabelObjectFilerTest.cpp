@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,6 +145,59 @@ TEST_F(LabelFilerTest, NamesContinueAfterTheOwnersComponents) {
   for (QObject* o : TGLabelObjectFiler::LabelObjects(&other))
     names << o->objectName();
   EXPECT_EQ(names, QStringList({"Component1", "Component2", "Component3", "Component4"}));
+}
+
+// Reading names every object "Component" + the smallest number from 0 to 1000
+// that the owner does not use; past that an object keeps its saved name.
+TEST_F(LabelFilerTest, ReadNamesStopAtComponent1000ThenTheSavedNamesStay) {
+  std::vector<std::unique_ptr<TGLabelShapes>> saved;
+  QObjectList objects;
+  for (int i = 0; i < 1002; ++i) {
+    saved.push_back(std::make_unique<TGLabelShapes>());
+    saved.back()->setObjectName(QStringLiteral("Saved%1").arg(i));
+    objects.append(saved.back().get());
+  }
+  Filer.WriteSelection(objects, File("many.tmp"));
+  QWidget owner;
+  TGTagoraPanel32 other(&owner);
+  for (const char* name : {"Component1", "Component3"})
+    (new QObject(&owner))->setObjectName(name);
+  Filer.ReadPasted(&owner, &other, File("many.tmp"));
+  QStringList names, expected;
+  for (QObject* o : TGLabelObjectFiler::LabelObjects(&other))
+    names << o->objectName();
+  for (int n = 0; n <= 1000; ++n)
+    if (n != 1 && n != 3) expected << QStringLiteral("Component%1").arg(n);
+  for (qsizetype i = expected.size(); i < 1002; ++i)
+    expected << QStringLiteral("Saved%1").arg(i);
+  EXPECT_EQ(names, expected);
+  // A later read finds every number taken.
+  Filer.ReadPasted(&owner, &other, File("many.tmp"));
+  EXPECT_EQ(TGLabelObjectFiler::LabelObjects(&other).at(1002)->objectName(), "Saved0");
+}
+
+// Opening a design over another: the cleared objects leave the panel and
+// their names at once, so the new ones are named as on an empty panel.
+TEST_F(LabelFilerTest, ReadAfterClearingNamesFromComponent0Again) {
+  FillDesign();
+  Filer.WriteLabelFile(Panel, File("a.qx"), DefaultLabelLayout());
+  Panel->ClearAll();
+  TLabelLayout layout;
+  Filer.ReadLabelFile(Window.get(), Panel, layout, File("a.qx"));
+  QList<QPointer<TGGraphicControl>> first;
+  for (TGGraphicControl* o : Panel->LabelObjects())
+    first << o;
+  Panel->ClearAll();
+  EXPECT_TRUE(Panel->LabelObjects().isEmpty());
+  Filer.ReadLabelFile(Window.get(), Panel, layout, File("a.qx"));
+  QStringList names;
+  for (QObject* o : TGLabelObjectFiler::LabelObjects(Panel))
+    names << o->objectName();
+  EXPECT_EQ(names, QStringList({"Component0", "Component1", "Component2", "Component3"}));
+  ASSERT_EQ(first.size(), 4);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const auto& o : first)
+    EXPECT_TRUE(o.isNull()) << "deleted after the event";
 }
 
 TEST_F(LabelFilerTest, MissingFileReadsNothing) {
@@ -350,6 +404,11 @@ TEST_F(LabelFilerTest, HandleStaysOnTopOfNewAndRaisedObjects) {
   Panel->Handle()->AddToSelection(a);
   b->BringToFrontClick();
   EXPECT_TRUE(handleOnTop()) << "bring to front";
+  Filer.WriteLabelFile(Panel, File("a.qx"), DefaultLabelLayout());
+  TLabelLayout layout;
+  Filer.ReadLabelFile(Window.get(), Panel, layout, File("a.qx"));
+  EXPECT_EQ(Panel->LabelObjects().size(), 8);
+  EXPECT_TRUE(handleOnTop()) << "read";
   TGBasePanel::SetObjectFiler(nullptr);
   SetTickSource(nullptr);
 }

@@ -103,7 +103,8 @@ TEST_F(TextFileTest, TextLabelWithEveryPropertyChangedRoundTrips) {
   auto* back = qobject_cast<TGPLabel*>(read.get());
   ASSERT_TRUE(back);
   ExpectSameText(label, *back);
-  EXPECT_TRUE(back->ObjectMenu()) << "the menu is built once reading ends";
+  EXPECT_FALSE(back->Loading());
+  EXPECT_FALSE(back->HasObjectMenu()) << "the menu waits until it is first shown";
   EXPECT_EQ(Write(back), data);
 }
 
