@@ -1,5 +1,7 @@
 #pragma once
 
+// The label object base: flags, zoom, right-button menu, bounds tracking and printing hooks.
+
 #include <QMenu>
 #include <QPointer>
 #include <QRect>

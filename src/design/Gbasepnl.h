@@ -1,5 +1,8 @@
 #pragma once
 
+// The design panel: the label surface, its selection handle, rubber band, private clipboard,
+// alignment and zoom.
+
 #include "design/GGraphc.h"
 #include "document/Layout.h"
 

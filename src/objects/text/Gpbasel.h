@@ -1,5 +1,7 @@
 #pragma once
 
+// The text label base: one line of text with shadow and highlight copies, rotation and printing.
+
 #include "design/GGraphc.h"
 #include "objects/GFont.h"
 
