@@ -12,6 +12,7 @@
 #include "report/ReportPrinter.h"
 #include "report/ReportTestUtil.h"
 
+#include "common/TestStream.h"
 #include <QBuffer>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -22,33 +23,15 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QToolButton>
+
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-QByteArray Write(QObject* object) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  TWriter w(&buffer);
-  w.WriteListBegin();
-  w.WriteRootComponent(object);
-  w.WriteListEnd();
-  w.FlushBuffer();
-  return data;
-}
-
 // The object read; the caller frees it (it has no parent).
 std::unique_ptr<QObject> Read(const QByteArray& data, QObject* owner) {
-  QBuffer buffer(const_cast<QByteArray*>(&data));
-  buffer.open(QIODevice::ReadOnly);
-  TReader reader(&buffer);
-  QObject* read = nullptr;
-  reader.ReadListBegin();
-  reader.ReadComponents(owner, nullptr, [&](QObject* o) { read = o; });
-  reader.ReadListEnd();
-  return std::unique_ptr<QObject>(read);
+  return std::unique_ptr<QObject>(ReadComponent(data, owner));
 }
 
 TCircleLayoutInput Input(const QString& caption, TDegrees degrees, TDegrees start, int w = 200,
@@ -318,13 +301,13 @@ TEST(CircleText, BadValuesDrawPrintAndSaveQuickly) {
     TImageReport report(300);
     report.OnPrint = [&](TBaseReport& r) { c.PrintTo(r, 0.5, 0.5); };
     report.Run();
-    const QByteArray data = Write(&c);
+    const QByteArray data = WriteComponent(&c);
     const auto read = Read(data, &owner);
     auto* back = qobject_cast<TGPCircleText*>(read.get());
     ASSERT_TRUE(back);
     back->setObjectName("C");
     if (!k.Caption.isEmpty()) { // an empty one reads back as the starting caption
-      EXPECT_EQ(Write(back), data);
+      EXPECT_EQ(WriteComponent(back), data);
     }
     EXPECT_LT(timer.elapsed(), 5000);
   }
@@ -353,7 +336,7 @@ TEST(CircleTextFile, RoundTripKeepsEverythingAndTheBytes) {
   QObject owner;
   TGPCircleText c;
   c.setObjectName("Special1");
-  const QByteArray plain = Write(&c);
+  const QByteArray plain = WriteComponent(&c);
   // All but Caption-when-empty and the unset menu are always written.
   for (const char* name : {"StartingVector", "Degrees", "Mirror", "DrawLettersAngled",
                            "BorderStyle", "ControlTransparent", "BGColor", "Font.Height"})
@@ -376,7 +359,7 @@ TEST(CircleTextFile, RoundTripKeepsEverythingAndTheBytes) {
   f.Height = -21;
   f.Color = 0x0000FF;
   c.SetFont(f);
-  const QByteArray data = Write(&c);
+  const QByteArray data = WriteComponent(&c);
   const auto read = Read(data, &owner);
   auto* back = qobject_cast<TGPCircleText*>(read.get());
   ASSERT_TRUE(back);
@@ -392,12 +375,12 @@ TEST(CircleTextFile, RoundTripKeepsEverythingAndTheBytes) {
   EXPECT_EQ(back->Font(), c.Font());
   EXPECT_TRUE(back->ObjectMenu()); // built once reading ends
   back->setObjectName("Special1");
-  EXPECT_EQ(Write(back), data);
+  EXPECT_EQ(WriteComponent(back), data);
 
   // An empty caption is left out, so a file gives the starting caption.
   c.SetCaption("");
-  EXPECT_FALSE(Write(&c).contains("Caption"));
-  const auto readEmpty = Read(Write(&c), &owner);
+  EXPECT_FALSE(WriteComponent(&c).contains("Caption"));
+  const auto readEmpty = Read(WriteComponent(&c), &owner);
   auto* empty = qobject_cast<TGPCircleText*>(readEmpty.get());
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->Caption(), "ABC DEF GHI JKL");
@@ -414,8 +397,8 @@ TEST(CircleTextFile, PopupMenuIsWrittenByNameAndOnlyAMenuIsTaken) {
   c->setObjectName("Circle");
   c->SetPopupMenu(menu);
   // Owned by another component than the root: owner's name, full stop, name.
-  EXPECT_TRUE(Write(c).contains("\x09PopupMenu\x07\x0f"
-                                "Form.PopupMenu1"));
+  EXPECT_TRUE(WriteComponent(c).contains("\x09PopupMenu\x07\x0f"
+                                         "Form.PopupMenu1"));
   c->SetPopupMenu(&form); // not a menu
   EXPECT_EQ(c->PopupMenu(), nullptr);
 }

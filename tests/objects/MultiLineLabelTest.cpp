@@ -8,10 +8,12 @@
 #include "objects/text/SymbolFonts.h"
 #include "report/ReportTestUtil.h"
 
+#include "common/TestStream.h"
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -27,31 +29,6 @@ QImage Render(TGMultiLineBaseLabel& label) {
 
 int Advance(const TGMultiLineBaseLabel& l, const QString& s) {
   return QFontMetrics(l.CanvasFont()).horizontalAdvance(s);
-}
-
-QByteArray Write(QObject* object) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    TWriter w(&buffer);
-    w.WriteListBegin();
-    w.WriteRootComponent(object);
-    w.WriteListEnd();
-    w.FlushBuffer();
-  }
-  return data;
-}
-
-QObject* Read(const QByteArray& data, QObject* owner) {
-  QBuffer buffer(const_cast<QByteArray*>(&data));
-  buffer.open(QIODevice::ReadOnly);
-  TReader reader(&buffer);
-  QObject* read = nullptr;
-  reader.ReadListBegin();
-  reader.ReadComponents(owner, nullptr, [&](QObject* o) { read = o; });
-  reader.ReadListEnd();
-  return read;
 }
 
 const QString LongLine =
@@ -284,10 +261,10 @@ TEST(MultiLineFileTest, RoundTripKeepsEveryPropertyAndTheBytes) {
   f.Style = TFontStyle::fsItalic;
   l.SetFont(f);
   l.SetWordWrap(true);
-  const QByteArray data = Write(&l);
+  const QByteArray data = WriteComponent(&l);
   EXPECT_TRUE(data.contains("Items.Strings"));
   EXPECT_TRUE(data.contains("AutoSize"));
-  std::unique_ptr<QObject> read(Read(data, &owner));
+  std::unique_ptr<QObject> read(ReadComponent(data, &owner));
   auto* back = qobject_cast<TGMultiLineLabel*>(read.get());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->geometry(), l.geometry());
@@ -297,11 +274,11 @@ TEST(MultiLineFileTest, RoundTripKeepsEveryPropertyAndTheBytes) {
   EXPECT_TRUE(back->WordWrap());
   EXPECT_EQ(back->WrappedLines(), l.WrappedLines());
   EXPECT_TRUE(back->ObjectMenu());
-  EXPECT_EQ(Write(back), data);
+  EXPECT_EQ(WriteComponent(back), data);
 
   // Defaults stay out of the file: no Items, Alignment or WordWrap entries.
   TGMultiLineLabel plain;
-  const QByteArray bare = Write(&plain);
+  const QByteArray bare = WriteComponent(&plain);
   EXPECT_FALSE(bare.contains("Items"));
   EXPECT_FALSE(bare.contains("Alignment"));
   EXPECT_FALSE(bare.contains("WordWrap"));
@@ -343,7 +320,7 @@ TEST(MultiLineLabelTest, HugeLinesAndOnePixelWidthDrawPrintAndSaveQuickly) {
     report.OnPrint = [&](TBaseReport& r) { l.PrintTo(r, 0.5, 0.5); };
     report.Run();
     l.FitToLines();
-    EXPECT_FALSE(Write(&l).isEmpty());
+    EXPECT_FALSE(WriteComponent(&l).isEmpty());
   }
   EXPECT_LT(timer.elapsed(), 5000);
 }

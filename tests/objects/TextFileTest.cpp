@@ -5,36 +5,13 @@
 #include "objects/text/Gplabel.h"
 #include "platform/Screen.h"
 
+#include "common/TestStream.h"
 #include <QBuffer>
+
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
-QByteArray Write(QObject* object) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    TWriter w(&buffer);
-    w.WriteListBegin();
-    w.WriteRootComponent(object);
-    w.WriteListEnd();
-    w.FlushBuffer();
-  }
-  return data;
-}
-
-QObject* Read(const QByteArray& data, QObject* owner) {
-  QBuffer buffer(const_cast<QByteArray*>(&data));
-  buffer.open(QIODevice::ReadOnly);
-  TReader reader(&buffer);
-  QObject* read = nullptr;
-  reader.ReadListBegin();
-  reader.ReadComponents(owner, nullptr, [&](QObject* o) { read = o; });
-  reader.ReadListEnd();
-  return read;
-}
-
 // Every property of the text label away from its default.
 void ChangeEverything(TGBaseLabel& l) {
   l.setObjectName("Special3");
@@ -98,14 +75,14 @@ protected:
 TEST_F(TextFileTest, TextLabelWithEveryPropertyChangedRoundTrips) {
   TGPLabel label;
   ChangeEverything(label);
-  const QByteArray data = Write(&label);
-  std::unique_ptr<QObject> read(Read(data, &Owner));
+  const QByteArray data = WriteComponent(&label);
+  std::unique_ptr<QObject> read(ReadComponent(data, &Owner));
   auto* back = qobject_cast<TGPLabel*>(read.get());
   ASSERT_TRUE(back);
   ExpectSameText(label, *back);
   EXPECT_FALSE(back->Loading());
   EXPECT_FALSE(back->HasObjectMenu()) << "the menu waits until it is first shown";
-  EXPECT_EQ(Write(back), data);
+  EXPECT_EQ(WriteComponent(back), data);
 }
 
 // Text is stored 8-bit wherever Windows-1252 holds it (tag 6, the bytes of
@@ -124,7 +101,7 @@ TEST_F(TextFileTest, TextInAnyScriptReadsBackAsTyped) {
     SCOPED_TRACE(caption.toStdString());
     TGPLabel label;
     label.SetCaption(caption);
-    const QByteArray data = Write(&label);
+    const QByteArray data = WriteComponent(&label);
     const QByteArray utf8 = caption.toUtf8();
     const qsizetype at = data.indexOf(QByteArray("Caption"));
     ASSERT_GE(at, 0);
@@ -134,7 +111,7 @@ TEST_F(TextFileTest, TextInAnyScriptReadsBackAsTyped) {
       EXPECT_TRUE(data.contains(utf8));
     }
     QObject owner;
-    auto* read = qobject_cast<TGPLabel*>(Read(data, &owner));
+    auto* read = qobject_cast<TGPLabel*>(ReadComponent(data, &owner));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Caption(), caption);
   }
@@ -144,11 +121,11 @@ TEST_F(TextFileTest, TextInAnyScriptReadsBackAsTyped) {
 TEST_F(TextFileTest, TruncatedUtf8TextIsAReadError) {
   TGPLabel label;
   label.SetCaption(QStringLiteral("Ωμέγα"));
-  QByteArray data = Write(&label);
+  QByteArray data = WriteComponent(&label);
   const qsizetype at = data.indexOf(QByteArray("Caption")) + 8;
   data[at + 3] = char(0x7F); // length 2 GB
   QObject owner;
-  EXPECT_THROW(Read(data, &owner), EReadError);
+  EXPECT_THROW(ReadComponent(data, &owner), EReadError);
 }
 
 TEST_F(TextFileTest, CounterRoundTripsAndShowsItsStartingNumber) {
@@ -161,8 +138,8 @@ TEST_F(TextFileTest, CounterRoundTripsAndShowsItsStartingNumber) {
   counter.SetLeadingZeros(4);
   counter.NextLabel();
   counter.UpdateCaption();
-  const QByteArray data = Write(&counter);
-  std::unique_ptr<QObject> read(Read(data, &Owner));
+  const QByteArray data = WriteComponent(&counter);
+  std::unique_ptr<QObject> read(ReadComponent(data, &Owner));
   auto* back = qobject_cast<TGCounterLabel*>(read.get());
   ASSERT_TRUE(back);
   ExpectSameText(counter, *back);
@@ -172,14 +149,14 @@ TEST_F(TextFileTest, CounterRoundTripsAndShowsItsStartingNumber) {
   EXPECT_EQ(back->RepeatEach(), 3);
   EXPECT_EQ(back->LeadingZeros(), 4);
   EXPECT_EQ(back->CurrentNumber(), -77);
-  EXPECT_EQ(Write(back), data);
+  EXPECT_EQ(WriteComponent(back), data);
 }
 
 TEST_F(TextFileTest, DefaultsAreLeftOutAndTheFontHeightFollowsTheScreen) {
   SetScreenPixelsPerInch(120);
   TGPLabel label;
   label.FontObject()->SetSize(10);
-  const QByteArray data = Write(&label);
+  const QByteArray data = WriteComponent(&label);
   for (const char* absent : {"Alignment", "DepthHighlight", "DirectionShadow", "colorHighlight",
                              "Angle", "Font.Charset", "Font.Pitch"})
     EXPECT_FALSE(data.contains(absent)) << absent;
@@ -190,7 +167,7 @@ TEST_F(TextFileTest, DefaultsAreLeftOutAndTheFontHeightFollowsTheScreen) {
   EXPECT_TRUE(data.contains(QByteArray("\x0b"
                                        "Font.Height\x02\xef",
                                        14)));
-  std::unique_ptr<QObject> read(Read(data, &Owner));
+  std::unique_ptr<QObject> read(ReadComponent(data, &Owner));
   auto* back = qobject_cast<TGPLabel*>(read.get());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Font().Size(), 10);
