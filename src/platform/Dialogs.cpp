@@ -19,9 +19,13 @@ QString InformationCaption = QStringLiteral("Information");
 QString QtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2)
-    out << parts[i] + QStringLiteral(" (") +
-               QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString patterns = QLatin1Char('(') +
+                             QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                             QLatin1Char(')');
+    // "Text files (*.TXT)|*.TXT" names its pattern already.
+    out << (parts[i].endsWith(patterns) ? parts[i] : parts[i] + QLatin1Char(' ') + patterns);
+  }
   return out.join(QStringLiteral(";;"));
 }
 
