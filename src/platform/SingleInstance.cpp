@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -30,7 +31,12 @@ bool AskRunningCopy(const QString& name, const QStringList& files) {
 QString TSingleInstance::ServerName(const QString& key) {
   QString user = QString::fromLocal8Bit(qgetenv("USER"));
   if (user.isEmpty()) user = QString::number(getuid());
-  return key + QLatin1Char('-') + user;
+  const QString name = key + QLatin1Char('-') + user;
+  // The user's runtime folder when there is one, else the system's temporary folder.
+  const QString runtime = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+  if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
+    return runtime + QLatin1Char('/') + name;
+  return name;
 }
 
 TSingleInstance::TSingleInstance(const QString& key, QObject* parent)
