@@ -62,12 +62,20 @@ qint32 GradientBandColor(int band, const TGradientEnds& ends) {
   return c;
 }
 
+QSize GradientBitmapSize(int w, int h, TFillDirection direction) {
+  if (w < 1 || h < 1) return {};
+  // A huge object keeps only the strip across its bands.
+  if (qint64(w) * h > MaxGradientBitmapPixels) (Horizontal(direction) ? h : w) = 1;
+  return {w, h};
+}
+
 QImage BuildGradientBitmap(int w, int h, qint32 fromColor, qint32 toColor,
                            TFillDirection direction) {
-  if (w < 1 || h < 1) return {};
+  const QSize size = GradientBitmapSize(w, h, direction);
+  if (size.isEmpty()) return {};
   const bool horizontal = Horizontal(direction);
-  // A huge object keeps only the strip across its bands.
-  if (qint64(w) * h > MaxGradientBitmapPixels) (horizontal ? h : w) = 1;
+  w = size.width();
+  h = size.height();
   QImage image(w, h, QImage::Format_RGB32);
   if (image.isNull()) return {};
   const TGradientEnds ends = GradientEnds(direction, fromColor, toColor);
