@@ -226,8 +226,9 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
   WriteSurfaceDesign(texture, TSurfaceType::stBrushImage);
   constexpr int SurfaceSheets = 100;
   std::printf("%d sheets of 30 labels, median of %d\n", SurfaceSheets, runs);
-  std::printf("%-22s %10s %9s %12s\n", "design", "ms/sheet", "ratio", "KiB/sheet");
-  double textSeconds = 0;
+  std::printf("%-24s %9s %6s %13s %6s %10s\n", "design", "ms/sheet", "ratio", "cpu ms/sheet",
+              "ratio", "KiB/sheet");
+  double textSeconds = 0, textCpu = 0;
   for (const auto& [name, file] :
        {std::pair{"rectangle, text, counter", design}, std::pair{"gradient SuperShape", gradient},
         std::pair{"textured SuperShape", texture}}) {
@@ -242,9 +243,13 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
       }
     }
     const TRun r = Median(timed);
-    if (textSeconds == 0) textSeconds = r.Seconds;
-    std::printf("%-22s %10.2f %9.2f %12.1f\n", name, r.Seconds * 1000 / SurfaceSheets,
-                r.Seconds / textSeconds, QFileInfo(out).size() / 1024.0 / SurfaceSheets);
+    if (textSeconds == 0) {
+      textSeconds = r.Seconds;
+      textCpu = r.CpuSeconds;
+    }
+    std::printf("%-24s %9.2f %6.2f %13.2f %6.2f %10.1f\n", name, r.Seconds * 1000 / SurfaceSheets,
+                r.Seconds / textSeconds, r.CpuSeconds * 1000 / SurfaceSheets,
+                r.CpuSeconds / textCpu, QFileInfo(out).size() / 1024.0 / SurfaceSheets);
   }
 
   std::printf("peak memory of tagora-batch by sheets:");

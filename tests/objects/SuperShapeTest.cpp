@@ -5,6 +5,7 @@
 #include "../design/DesignFixture.h"
 #include "common/TestSeams.h"
 #include "common/TestStream.h"
+#include "document/LabelObjectFiler.h"
 #include "document/Published.h"
 #include "objects/ColorDrop.h"
 #include "objects/Gqxpanel32.h"
@@ -16,6 +17,7 @@
 #include "report/ReportPrinter.h"
 #include "report/ReportTestUtil.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
@@ -420,6 +422,48 @@ TEST_F(SuperShapePanelTest, DialogEditsThePreviewAndOkCopiesItBack) {
   EXPECT_EQ(s->OutlineWidth(), 3);
   EXPECT_EQ(s->size(), QSize(100, 80));
   EXPECT_GT(Changes, 0);
+}
+
+TEST_F(SuperShapePanelTest, OpeningAFileIsNoChangeAndItResavesTheSameBytes) {
+  QObject owner;
+  TLabelLayout layout = DefaultLabelLayout();
+  QByteArray bytes;
+  {
+    Dialogs.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+    TSuperShape* star = Create();
+    ASSERT_TRUE(star);
+    auto* diamond = new TSuperShape(Panel);
+    Panel->AddObject(diamond, QRect(130, 10, 90, 70));
+    diamond->SetShape(gstDiamond);
+    diamond->SetSurfaceType(TSurfaceType::stBrushImage);
+    diamond->SetImage(Texture());
+    diamond->SetShadowOrient(TShadowOrient::soLowerLeft);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    TGLabelObjectFiler().WriteLabelFile(Panel, out, layout);
+    bytes = out.data();
+    delete star;
+    delete diamond;
+  }
+  QCoreApplication::processEvents();
+  Changes = 0;
+  QBuffer in(&bytes);
+  in.open(QIODevice::ReadOnly);
+  TGLabelObjectFiler().ReadLabelFile(&owner, Panel, layout, in);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Panel->LabelObjects().size(), 2);
+  EXPECT_EQ(Changes, 0);
+  Panel->grab(); // painting builds the caches and is no change either
+  EXPECT_EQ(Changes, 0);
+  QBuffer again;
+  again.open(QIODevice::WriteOnly);
+  TGLabelObjectFiler().WriteLabelFile(Panel, again, layout);
+  // The names read become Component0 and Component1.
+  bytes.replace("\x08Special1", "\x0A"
+                                "Component0");
+  bytes.replace("\x08Special2", "\x0A"
+                                "Component1");
+  EXPECT_EQ(again.data().toHex(' '), bytes.toHex(' '));
 }
 
 TEST(SuperShapeProperties, LoadingClampsAndAppliesWhatItShows) {

@@ -86,6 +86,8 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent) {
   white.setColor(QPalette::Window, Qt::white);
   host->setPalette(white);
   previewBox->setWidget(host);
+  previewBox->viewport()->setPalette(white);
+  previewBox->viewport()->setAutoFillBackground(true);
   Example = new TSuperShape(this);
   Example->setObjectName(QStringLiteral("Example"));
   Example->setParent(host);
@@ -186,6 +188,8 @@ void TGBrushImageBrowser::Run(TSuperShapeProperties& dialog) {
     TGBrushImageBrowser browser(&dialog);
     const QString remembered = dialog.LastBitmapFileNameandPath;
     browser.Example->CopyFrom(*dialog.Preview);
+    browser.Example->parentWidget()->resize(browser.Example->width() + 20,
+                                            browser.Example->height() + 20);
     if (!remembered.isEmpty() && QFileInfo::exists(remembered))
       browser.SelectFile(remembered);
     else

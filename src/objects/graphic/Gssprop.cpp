@@ -72,6 +72,8 @@ TSuperShapeProperties::TSuperShapeProperties(QWidget* parent) : QDialog(parent) 
   QPalette white = SampleHost->palette();
   white.setColor(QPalette::Window, Qt::white);
   SampleHost->setPalette(white);
+  Sample->viewport()->setPalette(white);
+  Sample->viewport()->setAutoFillBackground(true);
   Sample->setWidget(SampleHost);
   Sample->setWidgetResizable(false);
   Preview = new TSuperShape(this);
