@@ -5,6 +5,7 @@
 #include "../design/DesignFixture.h"
 #include "common/TestSeams.h"
 #include "common/TestStream.h"
+#include "design/PanelObjectFiler.h"
 #include "document/LabelObjectFiler.h"
 #include "document/Published.h"
 #include "objects/ColorDrop.h"
@@ -464,6 +465,22 @@ TEST_F(SuperShapePanelTest, OpeningAFileIsNoChangeAndItResavesTheSameBytes) {
   bytes.replace("\x08Special2", "\x0A"
                                 "Component1");
   EXPECT_EQ(again.data().toHex(' '), bytes.toHex(' '));
+}
+
+TEST_F(SuperShapePanelTest, ACloneCarriesFigureSurfaceAndTexture) {
+  TGBasePanel::SetObjectFiler(&TGPanelObjectFiler::Instance());
+  Dialogs.DialogHandlers.push_back([](QDialog&) { return int(QDialog::Rejected); });
+  TSuperShape* s = Create();
+  ASSERT_TRUE(s);
+  s->SetShape(gstTriangleUp);
+  s->SetSurfaceType(TSurfaceType::stBrushImage);
+  s->SetImage(Texture());
+  s->CloneCommand();
+  auto* clone = qobject_cast<TSuperShape*>(Panel->LabelObjects().last());
+  ASSERT_TRUE(clone);
+  ASSERT_NE(clone, s);
+  EXPECT_EQ(clone->Shape(), gstTriangleUp);
+  EXPECT_EQ(clone->Image().StreamData(), s->Image().StreamData());
 }
 
 TEST(SuperShapeProperties, LoadingClampsAndAppliesWhatItShows) {
