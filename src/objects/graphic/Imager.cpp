@@ -5,6 +5,10 @@
 
 #include <QImageReader>
 
+const char* const ClipArtFileMask =
+    "*.BMP;*.DIB;*.JPG;*.JIF;*.PCX;*.RLE;*.TGA;*.WMF;*.ICO;*.GIF;*.EMF;*.PNG;*.SVG";
+const char* const TextureFileMask = "*.BMP;*.DIB;*.JPG;*.JIF;*.PCX;*.RLE;*.TGA;*.ICO;*.GIF;*.PNG";
+
 TSmartImage::TSmartImage(QWidget* parent) : QWidget(parent) {
   resize(105, 105);
   hide();

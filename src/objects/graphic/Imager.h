@@ -33,6 +33,11 @@ private:
   TPicture FPicture;
 };
 
+// The file masks of the browsers: the clip-art browser's and the texture
+// browsers' names, then the formats this program adds (GIF, EMF, PNG, SVG).
+extern const char* const ClipArtFileMask;
+extern const char* const TextureFileMask;
+
 // The decoder a format key needs is available (Qt's JPEG and GIF readers are
 // plugins that may be missing).
 bool PictureDecoderAvailable(int formatKey);
