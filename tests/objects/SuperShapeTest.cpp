@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
@@ -572,17 +571,13 @@ TEST_F(TextureBrowserTest, OpensOnTheBrushFolderAndHandsTheTextureBack) {
 TEST_F(TextureBrowserTest, ABitmapThatFailsSaysSoOtherPicturesFailSilently) {
   TGBrushImageBrowser b;
   b.SetDirectory(Folder.Path() + "bmbrush");
-  QStringList texts;
-  Dialogs.DialogHandlers.push_back([&](QDialog& d) {
-    texts << dynamic_cast<QMessageBox&>(d).text();
-    return int(QDialog::Accepted);
-  });
   b.FileList->setCurrentRow(0); // broken.bmp
-  EXPECT_EQ(texts, QStringList{"Error loading file!"});
+  EXPECT_EQ(Dialogs.Errors, QStringList{"Error loading file!"});
   EXPECT_TRUE(b.Example->Image().Empty());
   b.FileList->setCurrentRow(1); // a JPEG through the picture loader
   EXPECT_FALSE(b.Example->Image().Empty());
-  EXPECT_EQ(texts.size(), 1);
+  EXPECT_GT(b.Example->Image().Image().pixelColor(30, 30).green(), 200); // yellow, near enough
+  EXPECT_EQ(Dialogs.Errors.size(), 1);
 }
 
 } // namespace

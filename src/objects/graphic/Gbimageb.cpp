@@ -2,6 +2,7 @@
 
 #include "objects/graphic/Gsshape.h"
 #include "objects/graphic/Gssprop.h"
+#include "objects/graphic/Imager.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
 #include "platform/Placement.h"
@@ -13,10 +14,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -25,11 +24,11 @@
 
 namespace {
 
-// Any picture the program can read, by its contents.
+// A picture through the program's picture loader, drawn on a bitmap of its size.
 QImage LoadPicture(const QString& fileName) {
-  QImageReader reader(fileName);
-  reader.setDecideFormatFromContent(true);
-  return reader.read();
+  TSmartImage loader;
+  loader.LoadFromFile(fileName);
+  return loader.Picture().IsEmpty() ? QImage() : loader.Picture().ToBitmap();
 }
 
 QStringList MaskPatterns() {
@@ -38,7 +37,7 @@ QStringList MaskPatterns() {
 
 } // namespace
 
-const char* const TGBrushImageBrowser::FileMask = "*.BMP;*.DIB;*.JPG;*.JIF;*.PCX;*.RLE;*.TGA;*.ICO";
+const char* const TGBrushImageBrowser::FileMask = TextureFileMask;
 
 bool LoadTextureFile(const QString& fileName, TSurfaceBitmap& bitmap) {
   bitmap.Clear();
@@ -171,11 +170,8 @@ void TGBrushImageBrowser::FileListChange() {
   TSurfaceBitmap texture;
   if (!LoadTextureFile(name, texture)) {
     const QString ext = QFileInfo(name).suffix().toUpper();
-    if (ext == QLatin1String("BMP") || ext == QLatin1String("WMF")) {
-      QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                      QStringLiteral("Error loading file!"), QMessageBox::Ok, this);
-      ExecuteDialog(box);
-    }
+    if (ext == QLatin1String("BMP") || ext == QLatin1String("WMF"))
+      ShowError(QStringLiteral("Error loading file!"));
   }
   Example->SetImage(texture);
   Example->update();
