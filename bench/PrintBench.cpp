@@ -9,10 +9,16 @@
 //                                           then the peak memory by sheets
 //   print_bench --bare N OUT.pdf            the bare twin alone
 //   print_bench --design OUT.qx             writes the bench's design
+//   print_bench --gradient OUT.qx | --texture OUT.qx   writes a SuperShape design
+//
+// Then 100 sheets of SuperShapes beside 100 sheets of the text design: one
+// gradient (or textured) SuperShape with a shadow on each of the 30 labels;
+// seconds and PDF bytes per sheet.
 
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/graphic/Gsshape.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 
@@ -59,6 +65,33 @@ void WriteDesign(const QString& fileName) {
   panel.AddObject(counter, CounterBounds);
   counter->SetTextBefore(QString::fromLatin1(CounterBefore));
   counter->SetStartingnumber(1);
+  TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
+}
+
+// A design of one SuperShape filling the label: a gradient rounded rectangle
+// or a textured ellipse, each with a drop shadow.
+void WriteSurfaceDesign(const QString& fileName, TSurfaceType surface) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  auto* shape = new TSuperShape(&owner);
+  panel.AddObject(shape, RectangleBounds);
+  shape->SetSurfaceType(surface);
+  shape->SetShadowOrient(TShadowOrient::soLowerRight);
+  if (surface == TSurfaceType::stGradientFill) {
+    shape->SetShape(TGPShapeType::gstRoundRect);
+    shape->SetFillDirection(TFillDirection::gdRight);
+  } else {
+    shape->SetShape(TGPShapeType::gstEllipse);
+    QImage tile(32, 32, QImage::Format_RGB32);
+    tile.fill(QColor(250, 220, 120));
+    QPainter p(&tile);
+    p.fillRect(0, 0, 16, 16, QColor(200, 90, 40));
+    p.fillRect(16, 16, 16, 16, QColor(60, 120, 200));
+    p.end();
+    TSurfaceBitmap texture;
+    texture.SetImage(tile);
+    shape->SetImage(texture);
+  }
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
@@ -186,6 +219,39 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
                 a.CpuSeconds / b.CpuSeconds, a.PeakKiB / 1024.0, b.PeakKiB / 1024.0,
                 QFileInfo(out).size() / 1024.0, QFileInfo(bare).size() / 1024.0);
   }
+  // SuperShape sheets beside the text sheet, 100 sheets each.
+  const QString gradient = dir.filePath(QStringLiteral("gradient.qx"));
+  const QString texture = dir.filePath(QStringLiteral("texture.qx"));
+  WriteSurfaceDesign(gradient, TSurfaceType::stGradientFill);
+  WriteSurfaceDesign(texture, TSurfaceType::stBrushImage);
+  constexpr int SurfaceSheets = 100;
+  std::printf("%d sheets of 30 labels, median of %d\n", SurfaceSheets, runs);
+  std::printf("%-24s %9s %6s %13s %6s %10s\n", "design", "ms/sheet", "ratio", "cpu ms/sheet",
+              "ratio", "KiB/sheet");
+  double textSeconds = 0, textCpu = 0;
+  for (const auto& [name, file] :
+       {std::pair{"rectangle, text, counter", design}, std::pair{"gradient SuperShape", gradient},
+        std::pair{"textured SuperShape", texture}}) {
+    std::vector<TRun> timed;
+    for (int i = 0; i < runs; ++i) {
+      QStringList args = batchArgs(SurfaceSheets);
+      args[1] = file;
+      timed.push_back(Spawn(args));
+      if (!timed.back().Ok) {
+        std::printf("%s failed\n", name);
+        return 1;
+      }
+    }
+    const TRun r = Median(timed);
+    if (textSeconds == 0) {
+      textSeconds = r.Seconds;
+      textCpu = r.CpuSeconds;
+    }
+    std::printf("%-24s %9.2f %6.2f %13.2f %6.2f %10.1f\n", name, r.Seconds * 1000 / SurfaceSheets,
+                r.Seconds / textSeconds, r.CpuSeconds * 1000 / SurfaceSheets,
+                r.CpuSeconds / textCpu, QFileInfo(out).size() / 1024.0 / SurfaceSheets);
+  }
+
   std::printf("peak memory of tagora-batch by sheets:");
   for (const int sheets : {1, 100, 1000, 3000}) {
     const TRun r = Spawn(batchArgs(sheets));
@@ -207,6 +273,13 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (args.size() == 3 && args[1] == QLatin1String("--design")) {
     WriteDesign(args[2]);
+    return 0;
+  }
+  if (args.size() == 3 &&
+      (args[1] == QLatin1String("--gradient") || args[1] == QLatin1String("--texture"))) {
+    WriteSurfaceDesign(args[2], args[1] == QLatin1String("--gradient")
+                                    ? TSurfaceType::stGradientFill
+                                    : TSurfaceType::stBrushImage);
     return 0;
   }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));

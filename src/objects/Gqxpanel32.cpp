@@ -2,9 +2,11 @@
 
 #include "design/DesignCursors.h"
 #include "document/Published.h"
+#include "objects/graphic/Gimage.h"
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/graphic/Gpcirct.h"
+#include "objects/graphic/Gsshape.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "objects/text/Gpmlabel.h"
@@ -20,10 +22,12 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   // TGPRichBaseLabel, TGSuperText, TGPCircleText; each class joins the list
   // at its place as it is added to the program.
   TClassRegistry::Register(TGLineShape::StaticClass());
+  TClassRegistry::Register(TGImage::StaticClass());
   TClassRegistry::Register(TGLabelShapes::StaticClass());
   TClassRegistry::Register(TGPLabel::StaticClass());
   TClassRegistry::Register(TGSymbolLabel::StaticClass());
   TClassRegistry::Register(TGMultiLineLabel::StaticClass());
+  TClassRegistry::Register(TSuperShape::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
   TClassRegistry::Register(TGPCircleText::StaticClass());
 }
@@ -100,6 +104,20 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     auto* line = new TGLineShape(Owner());
     line->SetLineStyle(TLineStyle::stVertical);
     object = line;
+    break;
+  }
+  case psImage: {
+    auto* image = new TGImage(Owner());
+    image->BuildObjectMenu();
+    object = image;
+    editOnCreation = [image] { image->LoadImageClick(); };
+    break;
+  }
+  case psSuperShape: {
+    auto* shape = new TSuperShape(Owner());
+    shape->BuildObjectMenu();
+    object = shape;
+    editOnCreation = [shape] { shape->EditProperties(); };
     break;
   }
   case psCircleText: {

@@ -30,6 +30,8 @@ public:
   virtual void Information(const QString& text);
   // A question box with Yes and No; true exactly when Yes is chosen.
   virtual bool Question(const QString& text, const QString& caption);
+  // An error box (a warning box when warning is set) with the caption and OK.
+  virtual void Error(const QString& text, const QString& caption, bool warning = false);
   virtual std::optional<QString> OpenFile(const TFileDialogOptions& options);
   virtual std::optional<QString> SaveFile(const TFileDialogOptions& options);
   virtual std::optional<QFont> ChooseFont(const QFont& initial);
@@ -47,6 +49,8 @@ void ShowInformation(const QString& text);
 // The same box with its own caption instead of "Information".
 void ShowInformation(const QString& text, const QString& caption);
 bool AskQuestion(const QString& text, const QString& caption);
+void ShowError(const QString& text, const QString& caption = QStringLiteral("Error"),
+               bool warning = false);
 int ExecuteDialog(QDialog& dialog);
 
 // Ends a mouse grab held by any widget of the program. A grab left behind by a

@@ -16,10 +16,13 @@ constexpr int FrequentlyAskedQuestions = 911;
 constexpr int TechnicalSupport = 1015;
 constexpr int MainWindow = 1073;
 constexpr int MultiLineText = 40001;
+constexpr int ClipArt = 40003;
 constexpr int Text = 40004;
 constexpr int SymbolSelector = 40005;
 constexpr int Counter = 40006;
 constexpr int Text3DEffects = 40008;
+constexpr int SuperShape = 40011;
+constexpr int TextureBrowser = 40012;
 constexpr int CircleText = 40017;
 // Windows whose topic numbers the program chooses itself.
 constexpr int SelectTemplate = 41001;
