@@ -16,6 +16,7 @@ class TGTagoraPanel32;
 class TGraphicPanel;
 class TRecentFiles;
 class TReportPrinter;
+class TUndoHistory;
 
 // The program's only document window: one label design on the label panel,
 // the current sheet layout, the file it came from and whether it has unsaved
@@ -40,6 +41,8 @@ public:
   std::unique_ptr<TReportPrinter> ReportPrinter;
   TRecentFiles* RecentFiles = nullptr;
   TWindowLayout LabelLayout;
+  // Undo and redo of every change to the design.
+  TUndoHistory* History = nullptr;
 
   // Controls, named after their role.
   TGTagoraPanel32* LabelPanel = nullptr;
@@ -74,6 +77,8 @@ public:
   QAction* mnuPrint = nullptr;
   QAction* PrinterFineTuning1 = nullptr;
   QAction* mnuPrintSetup = nullptr;
+  QAction* mnuUndo = nullptr;
+  QAction* mnuRedo = nullptr;
   QAction* mnuDefaultFont = nullptr;
   QMenu* mnuChangeLabelLayout = nullptr;
   QAction* mnuCut = nullptr;
@@ -157,6 +162,7 @@ protected:
 
 private:
   void CreateMenus();
+  void CreateHistory();
   QWidget* CreateToolbar();
   QWidget* CreateButtonPanel();
   void FitPanelHolder();
