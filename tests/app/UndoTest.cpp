@@ -90,9 +90,11 @@ public:
   }
 
   // Mouse events where Qt delivers them: the widget grabbing the mouse, else
-  // the one under the panel point p.
+  // the one that took the press while the button is held, else the one under
+  // the panel point p.
   QWidget* Target(QPoint p, QPoint& local) {
     QWidget* w = QWidget::mouseGrabber();
+    if (!w) w = Pressed;
     if (!w) w = Panel->childAt(p);
     if (!w) w = Panel;
     local = w->mapFromGlobal(Panel->mapToGlobal(p));
@@ -101,6 +103,7 @@ public:
   void Press(QPoint p) {
     QPoint local;
     QWidget* w = Target(p, local);
+    Pressed = w;
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, local);
   }
   void MoveTo(QPoint p) {
@@ -111,6 +114,7 @@ public:
   void Release(QPoint p) {
     QPoint local;
     QWidget* w = Target(p, local);
+    Pressed = nullptr;
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, local);
   }
   // Presses at from, moves in steps to to, releases: a drag of the handle.
@@ -127,6 +131,7 @@ public:
   TTempProgramFolder Folder;
   TScriptedDialogs Script;
   quint32 Tick = 1000;
+  QPointer<QWidget> Pressed;
   std::unique_ptr<TQXMainScreen> W;
   TGTagoraPanel32* Panel = nullptr;
   TUndoHistory* History = nullptr;
