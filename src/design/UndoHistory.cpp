@@ -3,6 +3,7 @@
 #include "design/GHandle.h"
 #include "design/Gbasepnl.h"
 #include "document/LabelObjectFiler.h"
+#include "platform/Dialogs.h"
 #include "platform/Screen.h"
 
 #include <QAbstractEventDispatcher>
@@ -348,6 +349,10 @@ void TUndoHistory::Restore(const TUndoState& state) {
   const QObjectList objects = TGLabelObjectFiler::LabelObjects(FPanel);
   for (int i : state.Selection)
     if (auto* o = qobject_cast<TGGraphicControl*>(objects.value(i))) handle->AddToSelection(o);
+  // Selecting takes hold of the pointer for a drag that starts with the
+  // press; after Undo there is no press, and the next click (on a menu, say)
+  // must go where it points instead of dragging the selection.
+  ReleasePointerGrab();
   FPanel->update();
   PaintNow();
   FCurrent = state;

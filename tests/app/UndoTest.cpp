@@ -270,6 +270,8 @@ TEST_F(UndoTest, UndoGivesBackTheSelectionOfThatMoment) {
   EXPECT_EQ(Panel->LabelObjects().size(), 1);
   W->mnuUndo->trigger();
   EXPECT_EQ(SelectedPositions(), (QList<int>{0, 2}));
+  // Selected without a press: the next click goes where it points.
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 TEST_F(UndoTest, ADragWithThirtyMovesIsOneStepAndTheKeysWalkTheHistory) {
