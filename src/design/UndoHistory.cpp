@@ -132,6 +132,10 @@ bool TUndoHistory::eventFilter(QObject* watched, QEvent* event) {
       NameStep(handle->GrabZone() == TGrabZone::gzBody ? QStringLiteral("Move")
                                                        : QStringLiteral("Resize"));
     break;
+  case QEvent::MouseButtonDblClick:
+    // A double click on the selection opens the object's own editor (rich text).
+    if (FPanel && watched == FPanel->Handle()) NameStep(QStringLiteral("Edit"));
+    break;
   case QEvent::KeyRelease:
     // The end of an arrow-key nudge: the objects move (or, with Shift, resize) now.
     if (TGHandle* handle = FPanel ? FPanel->Handle() : nullptr;

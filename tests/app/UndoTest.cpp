@@ -446,6 +446,21 @@ TEST_F(UndoTest, ObjectsMadeWithAToolAreNamedAfterIt) {
   EXPECT_TRUE(Panel->LabelObjects().isEmpty());
 }
 
+TEST_F(UndoTest, AnEditorOpenedByDoubleClickIsAnEditStep) {
+  ThreeObjects();
+  A->OnEditAction = [this](QObject*) { A->SetWidth(80); }; // as the rich text label's editor
+  Select({A});
+  History->Settle();
+  QPoint local;
+  QWidget* handle = Target({20, 20}, local);
+  ASSERT_EQ(handle, Panel->Handle());
+  QTest::mouseDClick(handle, Qt::LeftButton, Qt::NoModifier, local);
+  History->Settle();
+  EXPECT_EQ(History->UndoName(), "Edit");
+  History->Undo();
+  EXPECT_EQ(Panel->LabelObjects().value(0)->width(), 40);
+}
+
 TEST_F(UndoTest, TheHistoryKeepsTheNewestTwoHundredSteps) {
   ThreeObjects();
   for (int i = 1; i <= TUndoHistory::MaxSteps + 5; ++i) {
