@@ -4,6 +4,7 @@
 
 #include "app/RecentFiles.h"
 #include "design/GHandle.h"
+#include "design/UndoHistory.h"
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "platform/Dialogs.h"
@@ -87,6 +88,7 @@ void TQXMainScreen::OpenLabelFile(QString name) {
   SetArtButton();
   ShowArt->setChecked(ShowArt->isEnabled());
   DoDrawArt();
+  History->Clear(true);
 }
 
 bool TQXMainScreen::SaveLabelFile(const QString& name) {
@@ -107,6 +109,8 @@ bool TQXMainScreen::SaveLabelFile(const QString& name) {
   // The previous file stays as it was; the design stays unsaved.
   if (!error.isEmpty())
     ShowInformation(QStringLiteral("Unable to save ") + name + QStringLiteral("\r") + error);
+  else
+    History->MarkSaved();
   return error.isEmpty();
 }
 
@@ -158,6 +162,7 @@ void TQXMainScreen::Delete1Click() {
 
 void TQXMainScreen::mnuSaveClick() {
   LabelPanel->DeleteObjectsOutside();
+  History->NoteObjectsOutsideDropped();
   if (FileName.isEmpty()) {
     QApplication::beep();
     return;
@@ -171,6 +176,7 @@ void TQXMainScreen::mnuSaveAsClick() {
 
 bool TQXMainScreen::SaveAs() {
   LabelPanel->DeleteObjectsOutside();
+  History->NoteObjectsOutsideDropped();
   TFileDialogOptions options;
   options.InitialFolder = Settings().FileSaveLastPath;
   options.Filter = QStringLiteral("QX File|*.QX");
@@ -211,6 +217,7 @@ void TQXMainScreen::CancelButtonClick() {
   if (!FileName.isEmpty()) OpenLabelFile(FileName);
   SetChangesMade(false);
   LabelPanel->update();
+  History->Clear(true);
 }
 
 void TQXMainScreen::RecentFileClick(const QString& name) {

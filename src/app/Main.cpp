@@ -6,6 +6,7 @@
 #include "app/ToolIcons.h"
 #include "design/GHandle.h"
 #include "design/PanelObjectFiler.h"
+#include "design/UndoHistory.h"
 #include "document/LabelObjectFiler.h"
 #include "document/SelectTemplate.h"
 #include "document/UserEditLabelLayout.h"
@@ -167,9 +168,39 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
   RecentFiles->Load(TIniFile(PreferencesFileName()));
   FitPanelHolder();
   QuickTipsAssistant = CreateMainQuickTips(this);
+  CreateHistory();
+}
+
+void TQXMainScreen::CreateHistory() {
+  History = new TUndoHistory(
+      LabelPanel, [this] { return LabelLayout.Record(); },
+      [this](const TLabelLayout& record) {
+        if (record == LabelLayout.Record()) return;
+        LabelLayout.Assign(record);
+        SetLabelSizeFromInches(LabelLayout.LabelShape, LabelLayout.LabelHeight,
+                               LabelLayout.LabelWidth);
+        const bool artWasDown = ShowArt->isChecked();
+        SetArtButton();
+        ShowArt->setChecked(artWasDown && ShowArt->isEnabled());
+        DoDrawArt();
+        SetTemplateCaption();
+        SetButtons();
+      },
+      this);
+  History->SetCommandActions(mnuUndo, mnuRedo);
+  History->OnRestored = [this](bool fontChanged) {
+    if (fontChanged) {
+      SetDefaultFontCaption();
+      TrySavePreferences();
+    }
+    SetChangesMade(!History->AtSavedState());
+    UpdateStatusSelection();
+  };
 }
 
 TQXMainScreen::~TQXMainScreen() {
+  delete History;
+  History = nullptr;
   ReportPrinter.reset();
   qApp->removeEventFilter(this);
   if (MainForm() == this) SetMainForm(nullptr);
@@ -209,6 +240,13 @@ void TQXMainScreen::CreateMenus() {
           &TQXMainScreen::Exit1Click);
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  // Captions, states and commands come from the history (CreateHistory).
+  mnuUndo = edit->addAction(QStringLiteral("&Undo"));
+  mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuRedo = edit->addAction(QStringLiteral("&Redo"));
+  mnuRedo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  edit->addSeparator();
   mnuDefaultFont = edit->addAction(QStringLiteral("&Default Font - "));
   connect(mnuDefaultFont, &QAction::triggered, this, &TQXMainScreen::mnuDefaultFontClick);
   mnuChangeLabelLayout = edit->addMenu(QStringLiteral("Change Label Layout"));
@@ -460,9 +498,11 @@ void TQXMainScreen::FormActivate() {
   SetChangesMade(false);
   SetButtons();
   Initializing = false;
+  History->Clear(true);
 }
 
 void TQXMainScreen::SetChangesMade(bool flag) {
+  if (flag && History) History->NoteChange();
   ChangesMade = flag;
   CancelButton->setVisible(flag);
   SaveButton->setText(FileName.isEmpty() ? QStringLiteral("&Save As") : QStringLiteral("&Save"));
@@ -649,6 +689,7 @@ void TQXMainScreen::mnuNewFromTemplateClick() {
   LabelPanel->ClearAll();
   SetChangesMade(true);
   ApplyLayoutChange(artWasDown);
+  History->Clear(false);
 }
 
 void TQXMainScreen::mnuNewUserDefinedLayoutClick() {
@@ -658,6 +699,7 @@ void TQXMainScreen::mnuNewUserDefinedLayoutClick() {
   FileName.clear();
   SetChangesMade(true);
   ApplyLayoutChange(artWasDown);
+  History->Clear(false);
 }
 
 // A new layout keeps the objects, pulling those beyond its edges back inside.
@@ -743,6 +785,7 @@ void TQXMainScreen::mnuPrintSetupClick() {
 
 void TQXMainScreen::mnuDefaultFontClick() {
   if (const auto font = Dialogs().ChooseFont(LabelPanel->font())) LabelPanel->setFont(*font);
+  History->NoteChange(); // the default font is part of the undo history
   SetDefaultFontCaption();
   if (!TrySavePreferences()) return;
   ShowInformation(QStringLiteral(
@@ -896,6 +939,15 @@ void TQXMainScreen::LabelPanelChangeEvent(QObject*) {
 }
 
 void TQXMainScreen::LabelPanelDroppedObjectEvent(QObject*) {
+  // The step is named after the tool ("Text tool" makes "New Text").
+  if (QAbstractButton* tool = Pointerbutton->group()->checkedButton();
+      tool && tool != Pointerbutton) {
+    QString name =
+        tool->toolTip().section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0);
+    name = name.trimmed();
+    if (name.endsWith(QLatin1String(" tool"), Qt::CaseInsensitive)) name.chop(5);
+    History->NameStep(QStringLiteral("New ") + name.trimmed());
+  }
   LabelPanel->SetPanelState(TLPanelState::psPointing);
   Pointerbutton->setChecked(true);
 }

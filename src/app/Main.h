@@ -17,6 +17,7 @@ class TGraphicPanel;
 class TQuickTipsAssistant;
 class TRecentFiles;
 class TReportPrinter;
+class TUndoHistory;
 
 // The program's only document window: one label design on the label panel,
 // the current sheet layout, the file it came from and whether it has unsaved
@@ -41,6 +42,8 @@ public:
   std::unique_ptr<TReportPrinter> ReportPrinter;
   TRecentFiles* RecentFiles = nullptr;
   TWindowLayout LabelLayout;
+  // Undo and redo of every change to the design.
+  TUndoHistory* History = nullptr;
 
   // Controls, named after their role.
   TGTagoraPanel32* LabelPanel = nullptr;
@@ -75,6 +78,8 @@ public:
   QAction* mnuPrint = nullptr;
   QAction* PrinterFineTuning1 = nullptr;
   QAction* mnuPrintSetup = nullptr;
+  QAction* mnuUndo = nullptr;
+  QAction* mnuRedo = nullptr;
   QAction* mnuDefaultFont = nullptr;
   QMenu* mnuChangeLabelLayout = nullptr;
   QAction* mnuCut = nullptr;
@@ -165,6 +170,7 @@ protected:
 
 private:
   void CreateMenus();
+  void CreateHistory();
   QWidget* CreateToolbar();
   QWidget* CreateButtonPanel();
   void FitPanelHolder();

@@ -172,6 +172,31 @@ void TGBasePanel::SetScale(float s) {
   FRescaling = false;
 }
 
+void TGBasePanel::AtObjectZoomOne(const std::function<void()>& work) {
+  if (FScale == 1.0f) {
+    work();
+    return;
+  }
+  const bool rescaling = FRescaling;
+  FRescaling = true;
+  struct TBack {
+    TGBasePanel* Panel;
+    bool Rescaling;
+    ~TBack() {
+      for (TGGraphicControl* o : Panel->LabelObjects())
+        o->SetScale(Panel->FScale);
+      // Text objects refit to the zoom as they paint: while the change
+      // reports are still off, as after a zoom.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+      Panel->FRescaling = Rescaling;
+    }
+  } back{this, rescaling};
+  for (TGGraphicControl* o : LabelObjects())
+    o->SetScale(1.0f);
+  work();
+}
+
 void TGBasePanel::SetShape(TLabelShapeType shape) {
   FShape = shape;
   InvalidateBackground();

@@ -84,6 +84,12 @@ public:
     float FZoom;
   };
 
+  // Runs work with every label object at zoom 1 and gives the objects the
+  // panel's zoom back after it, objects added meanwhile included. Unlike
+  // TAtZoomOne the panel keeps its size and no events run: a snapshot of the
+  // design at another zoom neither repaints nor scrolls. Reports no change.
+  void AtObjectZoomOne(const std::function<void()>& work);
+
   TLabelShapeType Shape() const { return FShape; }
   void SetShape(TLabelShapeType shape);
   bool DrawOutline() const { return FDrawOutline; }

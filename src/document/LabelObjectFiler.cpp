@@ -115,7 +115,7 @@ void TGLabelObjectFiler::ReadObjects(TReader& reader, QObject* owner, QObject* p
   NextNumber = 0;
   CollectNames(owner, TakenNames);
   if (parent && parent != owner) CollectNames(parent, TakenNames);
-  reader.OnSetName = [this](TReader&, QObject*, QString& name) { Rename(name); };
+  if (!KeepNames) reader.OnSetName = [this](TReader&, QObject*, QString& name) { Rename(name); };
   // Handlers the root does not publish are dropped; the panel assigns its own.
   reader.OnFindMethod = [](TReader&, const QString&, TMethodCode&, bool& error) { error = false; };
   reader.ReadListBegin();

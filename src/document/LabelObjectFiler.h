@@ -56,6 +56,10 @@ public:
   // True while a paste is read.
   bool Pasting() const { return FPasting; }
 
+  // Objects read keep the names they were written with instead of taking
+  // "Component" names (undo puts a design back exactly as it was).
+  bool KeepNames = false;
+
 private:
   void WriteObjects(const QObjectList& objects, const QString& fileName);
   void WriteObjects(const QObjectList& objects, QIODevice& stream);
