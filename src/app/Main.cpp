@@ -716,6 +716,8 @@ void TQXMainScreen::PrinterFineTuning1Click() {
     return;
   }
   TPrintFineTune dialog(this);
+  dialog.SetPrinter(ReportPrinter.get());
+  dialog.SetLayout(&LabelLayout);
   CenterForm(&dialog);
   if (ExecuteDialog(dialog) == QDialog::Accepted) TrySavePreferences();
 }

@@ -202,6 +202,22 @@ const std::vector<TPrintOption>& PrintOptions() {
          o.Nudges = false;
          return QString();
        }},
+      {{QStringLiteral("--calibration")},
+       QStringLiteral("NAME"),
+       QStringLiteral("use the calibration remembered for printer NAME (for PDF output; a "
+                      "printer uses its own)"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.Calibration = v;
+         return QString();
+       }},
+      {{QStringLiteral("--test-sheet")},
+       QString(),
+       QStringLiteral("print the alignment test sheet of the design's layout instead: every "
+                      "label's outline, centre cross and number, rulers in 1/32 inch"),
+       [](TBatchPrintOptions& o, const QString&) {
+         o.TestSheet = true;
+         return QString();
+       }},
   };
   return options;
 }

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -120,13 +121,32 @@ public:
     return ok;
   }
 
+  // Adds a queue printing into out/<name>.pdf through the PDF driver whose
+  // Letter imageable area is replaced by `area` (left bottom right top, points).
+  // `options` are extra lpadmin arguments (queue defaults).
+  bool AddPdfQueue(const QString& name, const QString& area, const QStringList& options = {}) {
+    QFile in(PdfPpd);
+    if (!in.open(QIODevice::ReadOnly)) return (LastError = "no PPD", false);
+    QString ppd = QString::fromLatin1(in.readAll());
+    static const QRegularExpression letter(
+        QStringLiteral("\\*ImageableArea Letter/Letter: \"[^\"]*\""));
+    if (!area.isEmpty())
+      ppd.replace(letter, QStringLiteral("*ImageableArea Letter/Letter: \"%1\"").arg(area));
+    const QString ppdFile = Dir.path() + QStringLiteral("/%1.ppd").arg(name);
+    if (!WriteFile(ppdFile, ppd)) return (LastError = "cannot write the PPD", false);
+    return Tool("lpadmin",
+                QStringList{"-p", name, "-E", "-v", "file:" + Dir.path() + "/out/" + name + ".pdf",
+                            "-P", ppdFile} +
+                    options);
+  }
+
   // Waits until the queue has no job left.
-  bool WaitIdle(int ms = 30000) {
+  bool WaitIdle(int ms = 30000, const QString& queue = QStringLiteral("testpdf")) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms) {
       QProcess p;
-      p.start(FindTool(QStringLiteral("lpstat")), {"-o", "testpdf"});
+      p.start(FindTool(QStringLiteral("lpstat")), {"-o", queue});
       p.waitForFinished(10000);
       if (p.readAllStandardOutput().trimmed().isEmpty()) return true;
       QThread::msleep(100);
@@ -258,4 +278,63 @@ TEST_F(CupsPrinting, AbortingASpooledJobDiscardsIt) {
   printer.OnPrint = [](TBaseReport& r) { r.Abort(); };
   printer.Run();
   EXPECT_TRUE(printer.JobId().isEmpty());
+}
+
+// Queues whose printers have other unprintable margins, or that scale pages to
+// fit by default, print the sheet unscaled: words land where the PDF printer
+// puts them, also one drawn inside the unprintable margin.
+TEST_F(CupsPrinting, NoQueueSettingMovesOrScalesTheSheet) {
+  const auto draw = [](TBaseReport& r) {
+    r.SetFont(QStringLiteral("Liberation Sans"), 12);
+    r.SetFontColor(Qt::black);
+    r.SetBkMode(TBkMode::bkTransparent);
+    r.PrintXY(0.1, 0.25, QStringLiteral("Margin"));  // inside every unprintable margin
+    r.PrintXY(7.2, 10.85, QStringLiteral("Corner")); // near the opposite corner
+  };
+  // Where the PDF printer puts the words.
+  QTemporaryDir dir;
+  TReportPrinter pdf(TPrinterSet::PdfOnly);
+  pdf.PdfFileName = dir.filePath(QStringLiteral("reference.pdf"));
+  pdf.SetPaperSize(1);
+  pdf.OnPrint = draw;
+  pdf.Run();
+  const auto reference = PdfWords(pdf.PdfFileName);
+  ASSERT_EQ(reference.size(), 2u);
+
+  struct TQueue {
+    const char* Name;
+    const char* Area;
+    QStringList Options;
+  } queues[] = {{"margins_18_36", "18 36 594 756", {}},
+                {"margins_36_18", "36 18 590 740", {}},
+                {"margins_11_62", "11.62 11.62 600.38 780.38", {}},
+                {"fit_to_page", "18 36 594 756", {"-o", "fit-to-page-default=true"}},
+                {"scale_to_fit", "18 36 594 756", {"-o", "print-scaling-default=fit"}}};
+  for (const TQueue& q : queues) {
+    SCOPED_TRACE(q.Name);
+    const QString name = QString::fromLatin1(q.Name);
+    ASSERT_TRUE(Cups().AddPdfQueue(name, QString::fromLatin1(q.Area), q.Options))
+        << Cups().LastError.toStdString();
+    TReportPrinter printer;
+    const int index = static_cast<int>(printer.Printers().indexOf(name));
+    ASSERT_GE(index, 0);
+    printer.SetPrinterIndex(index);
+    printer.SetPaperSize(1);
+    printer.OnPrint = draw;
+    printer.Run();
+    ASSERT_FALSE(printer.JobId().isEmpty());
+    ASSERT_TRUE(Cups().WaitIdle(30000, name));
+    const QString out = Cups().Dir.path() + QStringLiteral("/out/") + name + QStringLiteral(".pdf");
+    const QSizeF size = PdfPageSize(out);
+    EXPECT_NEAR(size.width(), 612, 0.5);
+    EXPECT_NEAR(size.height(), 792, 0.5);
+    const auto words = PdfWords(out);
+    ASSERT_EQ(words.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(words[i].Text, reference[i].Text);
+      EXPECT_NEAR(words[i].XMin, reference[i].XMin, 0.72);
+      EXPECT_NEAR(words[i].YMax, reference[i].YMax, 0.72);
+      EXPECT_NEAR(words[i].XMax - words[i].XMin, reference[i].XMax - reference[i].XMin, 0.72);
+    }
+  }
 }
