@@ -140,7 +140,7 @@ void TQXMainScreen::Open1Click() {
 void TQXMainScreen::Delete1Click() {
   TFileDialogOptions options;
   options.Title = QStringLiteral("Delete Label File");
-  options.InitialFolder = ProgramFolder();
+  options.InitialFolder = DefaultDocumentFolder();
   options.Filter = QStringLiteral("Tagora File|*.qx");
   options.MustExist = true;
   const auto name = Dialogs().OpenFile(options);
@@ -176,8 +176,8 @@ bool TQXMainScreen::SaveAs() {
   options.Filter = QStringLiteral("QX File|*.QX");
   options.DefaultExt = QStringLiteral("QX");
   options.OverwritePrompt = true;
-  options.FileName =
-      FileName.isEmpty() ? SuggestSaveAsName(ProgramFolder()) : QFileInfo(FileName).fileName();
+  options.FileName = FileName.isEmpty() ? SuggestSaveAsName(DefaultDocumentFolder())
+                                        : QFileInfo(FileName).fileName();
   bool saved = false;
   if (const auto name = Dialogs().SaveFile(options)) {
     Settings().FileSaveLastPath = QFileInfo(*name).absolutePath() + QLatin1Char('/');

@@ -9,10 +9,13 @@
 #include "document/LabelObjectFiler.h"
 #include "document/SelectTemplate.h"
 #include "document/UserEditLabelLayout.h"
+#include "help/ConfigInfo.h"
+#include "help/QuickTips.h"
 #include "objects/Gqxpanel32.h"
 #include "platform/Cursors.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/Placement.h"
 #include "platform/Printers.h"
@@ -43,6 +46,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 #include <QWheelEvent>
 #include <exception>
 
@@ -162,6 +166,7 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
   RecentFiles->OnClick = [this](const QString& name) { RecentFileClick(name); };
   RecentFiles->Load(TIniFile(PreferencesFileName()));
   FitPanelHolder();
+  QuickTipsAssistant = CreateMainQuickTips(this);
 }
 
 TQXMainScreen::~TQXMainScreen() {
@@ -251,17 +256,21 @@ void TQXMainScreen::CreateMenus() {
   zoomKey({QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { ZoomActualSizeClick(); });
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  help->addAction(QStringLiteral("&Contents"));
+  connect(help->addAction(QStringLiteral("&Contents")), &QAction::triggered, this,
+          [] { ShowHelpTopic(HelpTopic::Contents); });
   connect(help->addAction(QStringLiteral("&About")), &QAction::triggered, this,
           &TQXMainScreen::AboutClick);
-  help->addAction(QStringLiteral("Frequently Asked Questions"));
+  connect(help->addAction(QStringLiteral("Frequently Asked Questions")), &QAction::triggered, this,
+          [] { ShowHelpTopic(HelpTopic::FrequentlyAskedQuestions); });
   help->addSeparator();
   mnushowHints = help->addAction(QStringLiteral("Show Hints"));
   mnushowHints->setCheckable(true);
   mnushowHints->setChecked(true);
   connect(mnushowHints, &QAction::triggered, this, &TQXMainScreen::mnushowHintsClick);
-  help->addAction(QStringLiteral("Configuration Information"));
-  help->addAction(QStringLiteral("Technical Support"));
+  connect(help->addAction(QStringLiteral("Configuration Information")), &QAction::triggered, this,
+          &TQXMainScreen::ConfigurationInformation1Click);
+  connect(help->addAction(QStringLiteral("Technical Support")), &QAction::triggered, this,
+          [] { ShowHelpTopic(HelpTopic::TechnicalSupport); });
   help->addSeparator();
   connect(help->addAction(QStringLiteral("Visit Our Internet Website")), &QAction::triggered, this,
           [] { QDesktopServices::openUrl(QUrl(WebsiteAddress())); });
@@ -409,6 +418,9 @@ QWidget* TQXMainScreen::CreateButtonPanel() {
   connect(SaveButton, &QPushButton::clicked, this, &TQXMainScreen::SaveButtonClick);
   connect(CancelButton, &QPushButton::clicked, this, &TQXMainScreen::CancelButtonClick);
   connect(CloseButton, &QPushButton::clicked, this, &TQXMainScreen::Exit1Click);
+  connect(Assistbutton, &QPushButton::clicked, this, &TQXMainScreen::AssistbuttonClick);
+  ConnectHelpButton(Helpbutton, HelpTopic::MainWindow);
+  connect(MouseHelpButton, &QPushButton::clicked, this, [] { QWhatsThis::enterWhatsThisMode(); });
   return Panel1;
 }
 
@@ -759,6 +771,22 @@ void TQXMainScreen::mnushowHintsClick() {
 void TQXMainScreen::AboutClick() {
   TSplashform about(this);
   ExecuteDialog(about);
+}
+
+void TQXMainScreen::ConfigurationInformation1Click() {
+  TConfigurationInfo dialog(this);
+  dialog.FillReport();
+  CenterForm(&dialog);
+  ExecuteDialog(dialog);
+}
+
+void TQXMainScreen::AssistbuttonClick() {
+  QuickTipsAssistant->ShowTips(this);
+}
+
+void TQXMainScreen::OpenFileFromCommandLine(const QString& name) {
+  if (!CheckSaveNeeded()) return;
+  OpenLabelFile(QFileInfo(name).absoluteFilePath());
 }
 
 void TQXMainScreen::ZoomSpinnerUpClick() {

@@ -14,6 +14,7 @@ class QScrollArea;
 class QToolButton;
 class TGTagoraPanel32;
 class TGraphicPanel;
+class TQuickTipsAssistant;
 class TRecentFiles;
 class TReportPrinter;
 
@@ -137,6 +138,13 @@ public:
   void Exit1Click();
   void mnushowHintsClick();
   void AboutClick();
+  // Help and assistance.
+  TQuickTipsAssistant* QuickTipsAssistant = nullptr;
+  void ConfigurationInformation1Click();
+  void AssistbuttonClick();
+  // A design named on the command line or handed over by a second copy:
+  // offers to save the changes, then opens it.
+  void OpenFileFromCommandLine(const QString& name);
   void ZoomSpinnerUpClick();
   void ZoomSpinnerDownClick();
   void ShowGridClick();

@@ -12,6 +12,8 @@
 namespace {
 TDialogSeam DefaultSeam;
 TDialogSeam* Current = nullptr;
+// The caption of the next information box (ShowInformation with a caption).
+QString InformationCaption = QStringLiteral("Information");
 
 // "Tagora File|*.qx|Other|*.x" -> "Tagora File (*.qx);;Other (*.x)"
 QString QtFilter(const QString& filter) {
@@ -37,8 +39,8 @@ QString DisplayText(const QString& text) {
 
 void TDialogSeam::Information(const QString& text) {
   ReleasePointerGrab();
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Information"), DisplayText(text),
-                  QMessageBox::Ok, DialogParent());
+  QMessageBox box(QMessageBox::Information, InformationCaption, DisplayText(text), QMessageBox::Ok,
+                  DialogParent());
   box.exec();
 }
 
@@ -106,6 +108,17 @@ void SetDialogSeam(TDialogSeam* seam) {
 
 void ShowInformation(const QString& text) {
   Dialogs().Information(text);
+}
+
+void ShowInformation(const QString& text, const QString& caption) {
+  InformationCaption = caption;
+  try {
+    Dialogs().Information(text);
+  } catch (...) {
+    InformationCaption = QStringLiteral("Information");
+    throw;
+  }
+  InformationCaption = QStringLiteral("Information");
 }
 
 bool AskQuestion(const QString& text, const QString& caption) {

@@ -44,6 +44,8 @@ void SetDialogSeam(TDialogSeam* seam);
 
 // Shorthands used throughout the program. Texts may hold "\r" line breaks.
 void ShowInformation(const QString& text);
+// The same box with its own caption instead of "Information".
+void ShowInformation(const QString& text, const QString& caption);
 bool AskQuestion(const QString& text, const QString& caption);
 int ExecuteDialog(QDialog& dialog);
 

@@ -11,6 +11,10 @@ class QWidget;
 
 // The numbered help topics of the program's windows.
 namespace HelpTopic {
+constexpr int Contents = 0; // no page of its own: the contents
+constexpr int FrequentlyAskedQuestions = 911;
+constexpr int TechnicalSupport = 1015;
+constexpr int MainWindow = 1073;
 constexpr int MultiLineText = 40001;
 constexpr int Text = 40004;
 constexpr int SymbolSelector = 40005;

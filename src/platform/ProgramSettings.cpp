@@ -25,7 +25,7 @@ struct TBoolean {
 };
 struct TString {
   QString S::*Field;
-  const char* Default; // nullptr: the program folder
+  const char* Default; // nullptr: DefaultDocumentFolder()
 };
 
 // One preference and where the file keeps it.
@@ -68,7 +68,8 @@ void LoadSettings() {
             [&](const TInteger& v) { s.*v.Field = ini.ReadInteger(section, key, v.Default); },
             [&](const TBoolean& v) { s.*v.Field = ini.ReadBool(section, key, v.Default); },
             [&](const TString& v) {
-              const QString def = v.Default ? QString::fromLatin1(v.Default) : ProgramFolder();
+              const QString def =
+                  v.Default ? QString::fromLatin1(v.Default) : DefaultDocumentFolder();
               s.*v.Field = ini.ReadString(section, key, def);
             },
         },

@@ -4,6 +4,7 @@
 //   tagora-batch --resave IN.qx OUT.qx   read as the program opens, write as it saves
 //   tagora-batch FILE.qx -o OUT.pdf [--sheets N] [--positions 1,2,5-9] [--no-nudges]
 //   tagora-batch FILE.qx --printer NAME [...]   prints FILE as the print dialog does
+//   tagora-batch --thumbnail IN.qx OUT.png --size N   the design as a picture
 //   tagora-batch --help
 //
 // Each command is one entry of the command table, each print option one row
@@ -16,6 +17,7 @@
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "print/BatchPrint.h"
+#include "print/LabelImage.h"
 #include "print/SheetJob.h"
 
 #include <QApplication>
@@ -281,6 +283,31 @@ int Print(QStringList args) {
   return ExitOk;
 }
 
+// IN.qx OUT.png --size N: the label design as a PNG picture whose longer side
+// is N pixels, for file managers' thumbnails.
+int Thumbnail(const QStringList& args) {
+  bool ok = false;
+  const int size = args[3].toInt(&ok);
+  if (args[2] != QLatin1String("--size") || !ok || size < 1 || size > 4096) {
+    Err() << "tagora-batch: --thumbnail takes IN.qx OUT.png --size N (N from 1 to 4096)\n";
+    return ExitUsage;
+  }
+  TDesign design;
+  if (!design.Read(args[0])) {
+    Err() << "tagora-batch: " << args[0] << ": " << design.Error << '\n';
+    return ExitFailed;
+  }
+  design.Panel->SetPrinting(true);
+  TPanelDesign labels(*design.Panel);
+  const QImage image = RenderLabelImage(labels, design.Layout, size);
+  design.Panel->SetPrinting(false);
+  if (image.isNull() || !image.save(args[1], "PNG")) {
+    Err() << "tagora-batch: " << args[1] << ": cannot write the picture\n";
+    return ExitFailed;
+  }
+  return ExitOk;
+}
+
 struct TCommand {
   QString Option;
   QStringList Arguments; // names shown in the usage text
@@ -301,6 +328,12 @@ const std::vector<TCommand>& Commands() {
                       "(objects outside the label are dropped); nothing is written when IN does "
                       "not read"),
        Resave},
+      {QStringLiteral("--thumbnail"),
+       {QStringLiteral("IN.qx"), QStringLiteral("OUT.png"), QStringLiteral("--size"),
+        QStringLiteral("N")},
+       QStringLiteral("draw the label design as a PNG picture whose longer side is N pixels "
+                      "(the file managers' thumbnailer)"),
+       Thumbnail},
   };
   return commands;
 }

@@ -40,8 +40,8 @@ std::optional<int> Layer(const QString& folder) {
       {QStringLiteral("platform"), 0}, {QStringLiteral("report"), 1},
       {QStringLiteral("richtext"), 1}, {QStringLiteral("document"), 2},
       {QStringLiteral("design"), 3},   {QStringLiteral("objects"), 4},
-      {QStringLiteral("print"), 5},    {QStringLiteral("app"), 6},
-      {QStringLiteral("help"), 6},     {QStringLiteral("tools"), 7},
+      {QStringLiteral("print"), 5},    {QStringLiteral("help"), 6},
+      {QStringLiteral("app"), 7},      {QStringLiteral("tools"), 8},
   };
   const auto it = layers.find(folder);
   if (it == layers.end()) return std::nullopt;
@@ -58,9 +58,10 @@ TEST(IncludeOrder, FoldersIncludeTheirOwnAndLowerFoldersOnly) {
     const char* To;
     bool Allowed;
   } cases[] = {
-      {"objects", "objects", true}, {"objects", "design", true},   {"objects", "platform", true},
-      {"design", "objects", false}, {"platform", "report", false}, {"report", "richtext", false},
-      {"app", "help", false},       {"tools", "app", true},        {"report", "document", false},
+      {"objects", "objects", true},  {"objects", "design", true},   {"objects", "platform", true},
+      {"design", "objects", false},  {"platform", "report", false}, {"report", "richtext", false},
+      {"app", "help", true},         {"help", "app", false},        {"tools", "app", true},
+      {"report", "document", false},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(MayInclude(c.From, c.To), c.Allowed) << c.From << " -> " << c.To;
