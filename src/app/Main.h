@@ -72,6 +72,7 @@ public:
   QMenu* FileMenu = nullptr;
   QAction* mnuSave = nullptr;
   QAction* mnuSaveAs = nullptr;
+  QAction* mnuExport = nullptr;
   QAction* mnuPrint = nullptr;
   QAction* PrinterFineTuning1 = nullptr;
   QAction* mnuPrintSetup = nullptr;
@@ -122,6 +123,8 @@ public:
   void Delete1Click();
   void mnuSaveClick();
   void mnuSaveAsClick();
+  // File > Export...: the label as a PNG picture or an SVG drawing.
+  void mnuExportClick();
   void SaveButtonClick();
   void CancelButtonClick();
   void RecentFileClick(const QString& name);

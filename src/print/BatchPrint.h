@@ -23,6 +23,10 @@ struct TBatchPrintOptions {
   QString Calibration;
   // Print the alignment test sheet of the layout instead of the design.
   bool TestSheet = false;
+  // Write the label as a picture (.png or .svg) instead of printing.
+  QString Export;
+  int ExportDpi = 300;
+  bool ExportTransparent = false;
   // Called after each finished sheet with its number and the total.
   std::function<void(int sheet, int sheets)> OnSheet;
 };

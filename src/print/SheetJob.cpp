@@ -64,9 +64,18 @@ std::vector<qint64> ChosenPositions(const std::vector<bool>& selected) {
 void TSheetJob::Run(TBaseReport& report) {
   StoppedEarly = false;
   const int paper = PaperNumber(Layout.PaperSize);
+  const double w = Layout.PageWidth, h = Layout.PageHeight;
   if (paper != 0) report.SetPaperSize(paper, 0, 0);
-  report.SetOrientation(PaperLandscape(Layout.PaperSize) ? QPageLayout::Landscape
-                                                         : QPageLayout::Portrait);
+  if (paper == 0 && CustomPaper(Layout.PaperSize) && w > 0 && h > 0 &&
+      w <= TLabelLayout::MaxLabelInches && h <= TLabelLayout::MaxLabelInches) {
+    // A label printer's media: its narrow side runs across the print head,
+    // and a label wider than high is printed turned.
+    report.SetPaperSize(0, std::min(w, h), std::max(w, h));
+    report.SetOrientation(w > h ? QPageLayout::Landscape : QPageLayout::Portrait);
+  } else {
+    report.SetOrientation(PaperLandscape(Layout.PaperSize) ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
+  }
   if (Design) Design->StartPrintRun();
   // The handlers point into this job: they go when the run ends, however.
   struct THandlers {

@@ -54,7 +54,7 @@ TBaseReport::~TBaseReport() = default;
 void TBaseReport::SetPaperSize(int paperNumber, double width, double height) {
   QPageSize size = PaperFromNumber(paperNumber);
   if (!size.isValid() && width > 0 && height > 0)
-    size = QPageSize(QSizeF(width, height), QPageSize::Inch);
+    size = QPageSize(QSizeF(width, height), QPageSize::Inch, QString(), QPageSize::ExactMatch);
   if (size.isValid()) Paper = size;
 }
 

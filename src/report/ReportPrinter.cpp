@@ -239,7 +239,15 @@ void TReportPrinter::EndDocument() {
 void TReportPrinter::SendToQueue() {
   QStringList args{QStringLiteral("-d"), PrinterName(), QStringLiteral("-t"),
                    Title.isEmpty() ? QStringLiteral("Tagora") : Title};
-  const QString media = Paper.key();
+  // A size of its own goes as CUPS names custom media, so that a label
+  // printer's driver picks its label of that size.
+  const QSizeF inches = Paper.size(QPageSize::Inch);
+  const QPageSize::PageSizeId id = Paper.id();
+  const bool standard = id == QPageSize::Letter || id == QPageSize::A4 || id == QPageSize::A5;
+  const QString media = !standard ? QStringLiteral("Custom.%1x%2in")
+                                        .arg(inches.width(), 0, 'g', 6)
+                                        .arg(inches.height(), 0, 'g', 6)
+                                  : Paper.key();
   if (!media.isEmpty()) args << QStringLiteral("-o") << QStringLiteral("media=") + media;
   if (PageOrientation == QPageLayout::Landscape)
     args << QStringLiteral("-o") << QStringLiteral("landscape");

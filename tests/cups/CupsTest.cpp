@@ -4,6 +4,7 @@
 
 #include "common/TestSeams.h"
 #include "platform/Printers.h"
+#include "print/SheetJob.h"
 #include "report/PdfTools.h"
 #include "report/ReportPrinter.h"
 #include "report/ReportTestUtil.h"
@@ -18,7 +19,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -337,4 +340,91 @@ TEST_F(CupsPrinting, NoQueueSettingMovesOrScalesTheSheet) {
       EXPECT_NEAR(words[i].XMax - words[i].XMin, reference[i].XMax - reference[i].XMin, 0.72);
     }
   }
+}
+
+namespace {
+// The page header of a little-endian CUPS raster stream: points, dots.
+struct TRasterPage {
+  int PageWidth = 0, PageHeight = 0; // points
+  int XDpi = 0, YDpi = 0;
+  int Width = 0, Height = 0; // dots
+};
+std::optional<TRasterPage> FirstRasterPage(const QByteArray& raster) {
+  // The sync word in the writer's byte order: "RaS3" read as a little-endian
+  // word is "3SaR" in the file.
+  const QByteArray sync = raster.left(4);
+  if (raster.size() < 4 + 380 || !(sync == "3SaR" || sync == "2SaR")) return std::nullopt;
+  const auto at = [&raster](int offset) {
+    quint32 v = 0;
+    memcpy(&v, raster.constData() + 4 + offset, 4);
+    return int(v);
+  };
+  return TRasterPage{at(352), at(356), at(276), at(280), at(372), at(376)};
+}
+} // namespace
+
+// A single-label layout on its own paper (a label printer's roll) prints one
+// label per page of the label's size, turned as the label lies; a label
+// printer's driver rasterises that page at the label's size.
+TEST_F(CupsPrinting, ASingleLabelLayoutPrintsOnMediaOfTheLabelsSize) {
+  TLabelLayout l;
+  l.LayoutName = QStringLiteral("Address 28 x 89 mm");
+  l.LabelWidth = l.HorizontalPitch = l.PageWidth = 3.5;
+  l.LabelHeight = l.VerticalPitch = l.PageHeight = 1.1;
+  l.Across = l.Down = 1;
+  l.PaperSize = QString::fromLatin1(CustomPaperCode);
+  struct TWords : TSheetDesign {
+    void StartPrintRun() override {}
+    void NextLabel() override {}
+    void PrintLabel(TBaseReport& r, double x, double y) override {
+      r.SetFont(QStringLiteral("Liberation Sans"), 12);
+      r.SetBkMode(TBkMode::bkTransparent);
+      r.PrintXY(x + 0.2, y + 0.5, QStringLiteral("Ada"));
+      r.PrintXY(x + 2.8, y + 0.95, QStringLiteral("Lovelace"));
+    }
+  } design;
+  TSheetJob job;
+  job.Design = &design;
+  job.Layout = l;
+  job.Positions = {0};
+  job.Sheets = 2;
+
+  // Where the PDF printer puts the words on a page of the label's size.
+  QTemporaryDir dir;
+  TReportPrinter pdf(TPrinterSet::PdfOnly);
+  pdf.PdfFileName = dir.filePath(QStringLiteral("reference.pdf"));
+  job.Run(pdf);
+  const auto reference = PdfWords(pdf.PdfFileName);
+  ASSERT_EQ(reference.size(), 4u); // two words on each of two labels
+
+  // The page is the label's media: 79.2 x 252 points, the label lying across it.
+  int rotation = 0;
+  QSizeF size = PdfPageSize(pdf.PdfFileName, &rotation);
+  EXPECT_NEAR(qMin(size.width(), size.height()), 79.2, 0.5);
+  EXPECT_NEAR(qMax(size.width(), size.height()), 252, 0.5);
+
+  // A DYMO LabelWriter's driver makes a raster page of the label's size.
+  const QString cupsfilter = FindTool(QStringLiteral("cupsfilter"));
+  const QString driver = QStringLiteral("/usr/lib/cups/driver/dymo");
+  if (cupsfilter.isEmpty() || !QFile::exists(driver))
+    GTEST_SKIP() << "cupsfilter or the DYMO driver (printer-driver-dymo) is missing";
+  QProcess ppd;
+  ppd.start(driver, {QStringLiteral("cat"), QStringLiteral("dymo:0/cups/model/lw450.ppd")});
+  ASSERT_TRUE(ppd.waitForFinished(30000));
+  const QString ppdFile = dir.filePath(QStringLiteral("lw450.ppd"));
+  ASSERT_TRUE(WriteFile(ppdFile, QString::fromLatin1(ppd.readAllStandardOutput())));
+  QProcess filter;
+  filter.start(cupsfilter, {QStringLiteral("-p"), ppdFile, QStringLiteral("-m"),
+                            QStringLiteral("application/vnd.cups-raster"), QStringLiteral("-o"),
+                            QStringLiteral("media=Custom.1.1x3.5in"), pdf.PdfFileName});
+  ASSERT_TRUE(filter.waitForFinished(60000));
+  const auto page = FirstRasterPage(filter.readAllStandardOutput());
+  ASSERT_TRUE(page) << filter.readAllStandardError().toStdString();
+  EXPECT_NEAR(page->PageWidth, 79, 1);
+  EXPECT_NEAR(page->PageHeight, 252, 1);
+  // The dots cover the label's printable area (the driver keeps a margin).
+  EXPECT_LE(page->Width, 1.1 * page->XDpi + 1);
+  EXPECT_GT(page->Width, 0.85 * 1.1 * page->XDpi);
+  EXPECT_LE(page->Height, 3.5 * page->YDpi + 1);
+  EXPECT_GT(page->Height, 0.85 * 3.5 * page->YDpi);
 }
