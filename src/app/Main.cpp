@@ -24,8 +24,10 @@
 #include "platform/ProgramSettings.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "print/ExportPicture.h"
 #include "print/LabelPrintPrep.h"
 #include "print/PrintFineTune.h"
+#include "print/SheetJob.h"
 #include "report/ReportPrinter.h"
 
 #include <QApplication>
@@ -227,6 +229,8 @@ void TQXMainScreen::CreateMenus() {
   mnuSaveAs = FileMenu->addAction(QStringLiteral("Save &As..."));
   mnuSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   connect(mnuSaveAs, &QAction::triggered, this, &TQXMainScreen::mnuSaveAsClick);
+  mnuExport = FileMenu->addAction(QStringLiteral("&Export..."));
+  connect(mnuExport, &QAction::triggered, this, &TQXMainScreen::mnuExportClick);
   FileMenu->addSeparator();
   mnuPrint = FileMenu->addAction(QStringLiteral("&Print or Preview"));
   mnuPrint->setShortcut(QKeySequence::Print);
@@ -764,12 +768,46 @@ void TQXMainScreen::mnuPrintClick() {
   }
 }
 
+void TQXMainScreen::mnuExportClick() {
+  TFileDialogOptions options;
+  options.Title = QStringLiteral("Export Label");
+  options.InitialFolder = Settings().FileSaveLastPath;
+  options.Filter = QStringLiteral("PNG Picture|*.png|SVG Drawing|*.svg");
+  options.DefaultExt = QStringLiteral("png");
+  options.OverwritePrompt = true;
+  options.FileName =
+      (FileName.isEmpty() ? QStringLiteral("Label") : QFileInfo(FileName).completeBaseName()) +
+      QStringLiteral(".png");
+  const auto name = Dialogs().SaveFile(options);
+  if (!name || name->isEmpty()) return;
+  if (!ExportFormatOf(*name)) {
+    ShowInformation(QStringLiteral("Export writes .png or .svg files."));
+    return;
+  }
+  TExportOptions look;
+  if (ExportFormatOf(*name) == TExportFormat::efPng) {
+    TExportPicture dialog(this);
+    CenterForm(&dialog);
+    if (ExecuteDialog(dialog) != QDialog::Accepted) return;
+    look = dialog.Options();
+  }
+  // Objects print from their unzoomed bounds, as for printing.
+  TGBasePanel::TAtZoomOne zoomOne(LabelPanel);
+  LabelPanel->SetPrinting(true);
+  TPanelDesign design(*LabelPanel);
+  const QString error = ExportLabel(design, LabelLayout, *name, look);
+  LabelPanel->SetPrinting(false);
+  if (!error.isEmpty()) ShowInformation(error);
+}
+
 void TQXMainScreen::PrinterFineTuning1Click() {
   if (!PrinterAvailable) {
     ShowInformation(NoPrinterText);
     return;
   }
   TPrintFineTune dialog(this);
+  dialog.SetPrinter(ReportPrinter.get());
+  dialog.SetLayout(&LabelLayout);
   CenterForm(&dialog);
   if (ExecuteDialog(dialog) == QDialog::Accepted) TrySavePreferences();
 }

@@ -75,6 +75,7 @@ public:
   QMenu* FileMenu = nullptr;
   QAction* mnuSave = nullptr;
   QAction* mnuSaveAs = nullptr;
+  QAction* mnuExport = nullptr;
   QAction* mnuPrint = nullptr;
   QAction* PrinterFineTuning1 = nullptr;
   QAction* mnuPrintSetup = nullptr;
@@ -127,6 +128,8 @@ public:
   void Delete1Click();
   void mnuSaveClick();
   void mnuSaveAsClick();
+  // File > Export...: the label as a PNG picture or an SVG drawing.
+  void mnuExportClick();
   void SaveButtonClick();
   void CancelButtonClick();
   void RecentFileClick(const QString& name);

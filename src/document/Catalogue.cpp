@@ -12,6 +12,10 @@ QString CatalogueFileName() {
   return QStringLiteral("QXTPL.dat");
 }
 
+QString LabelPrinterCatalogueFileName() {
+  return QStringLiteral("QXLBLPRN.dat");
+}
+
 int ReadCatalogue(QIODevice& device, TCatalogue& catalogue) {
   catalogue.fill(TLabelLayout());
   TReader reader(&device);

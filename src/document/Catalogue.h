@@ -16,6 +16,9 @@ constexpr int CatalogueSlots = 300;
 using TCatalogue = std::array<TLabelLayout, CatalogueSlots>;
 
 QString CatalogueFileName(); // "QXTPL.dat"
+// Stock of desktop label printers (die-cut labels and rolls, one label per
+// page), in a second catalogue file of the same format with slots of its own.
+QString LabelPrinterCatalogueFileName(); // "QXLBLPRN.dat"
 
 // Reads the catalogue file into the slots; a missing file leaves them empty.
 // Reading stops after the last slot: records beyond it are not read. Returns

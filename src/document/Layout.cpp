@@ -86,9 +86,13 @@ struct TPaper {
 };
 
 constexpr TPaper Papers[] = {
-    {"LTR", "Paper Size: Letter", 1, false}, {"LTRL", "Paper Size: Letter Landscape", 1, true},
-    {"A4", "Paper Size: A4", 9, false},      {"A4L", "Paper Size: A4 Landscape", 9, true},
+    {"LTR", "Paper Size: Letter", 1, false},
+    {"LTRL", "Paper Size: Letter Landscape", 1, true},
+    {"A4", "Paper Size: A4", 9, false},
+    {"A4L", "Paper Size: A4 Landscape", 9, true},
     {"A5", "Paper Size: A5", 11, false},
+    // The layout's own page width and height: label printers and rolls.
+    {"CUST", "Paper Size: Custom", 0, false},
 };
 
 const TPaper* FindPaper(const QString& code) {
@@ -106,6 +110,10 @@ int PaperNumber(const QString& code) {
 bool PaperLandscape(const QString& code) {
   const TPaper* p = FindPaper(code);
   return p && p->Landscape;
+}
+
+bool CustomPaper(const QString& code) {
+  return code == QLatin1String(CustomPaperCode);
 }
 
 QString PaperDescription(const QString& code) {

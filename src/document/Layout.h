@@ -86,6 +86,10 @@ struct TWindowLayout {
 // Paper number for the printer (1 Letter, 9 A4, 11 A5), 0 for an unknown code.
 int PaperNumber(const QString& code);
 bool PaperLandscape(const QString& code);
+// The paper code of a page that is none of the standard sizes (label printers,
+// rolls): printed at the layout's page width and height.
+inline constexpr char CustomPaperCode[] = "CUST";
+bool CustomPaper(const QString& code);
 // The catalogue's description line ("Paper Size: Letter"), empty when unknown.
 QString PaperDescription(const QString& code);
 

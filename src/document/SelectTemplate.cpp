@@ -112,6 +112,7 @@ bool IsEuropean(const QString& paper) {
 TSelectTemplate::TSelectTemplate(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Select Template"));
   FileName = FindDataFile(CatalogueFileName());
+  LabelPrinterFileName = FindDataFile(LabelPrinterCatalogueFileName());
 
   auto* productBox = new QGroupBox(QStringLiteral("Product Type"));
   rProductType = RadioGroup(this, productBox, ProductTypes, 7, 2);
@@ -188,6 +189,7 @@ void TSelectTemplate::FormActivate() {
   const bool preset = !user && !NewDocument;
   try {
     FillArray(FileName, Catalogue);
+    if (!LabelPrinterFileName.isEmpty()) FillArray(LabelPrinterFileName, LabelPrinterCatalogue);
   } catch (...) {
     FirstActivation = false;
     FilterTemplates();
@@ -230,14 +232,16 @@ void TSelectTemplate::FilterTemplates() {
   using enum TRegion;
   TemplateListBox->blockSignals(true);
   TemplateListBox->clear();
-  for (int i = 0; i < CatalogueSlots; ++i) {
-    const TLabelLayout& r = Catalogue[i];
+  for (int i = 0; i < 2 * CatalogueSlots; ++i) {
+    const TLabelLayout& r = *Record(i + 1);
     if (r.LayoutName.isEmpty()) continue;
     const bool european = IsEuropean(r.PaperSize);
     if ((region == rgUnitedStates && european) || (region == rgEuropean && !european)) continue;
     if (product.size() && !r.Description.toUpper().contains(product)) continue;
     if (printer.size() && !r.PrinterType.toUpper().contains(printer)) continue;
-    auto* item = new TTemplateItem(r.LayoutName.mid(6));
+    // Sheet stock is all of one maker, whose name the list leaves out;
+    // label-printer stock shows its maker.
+    auto* item = new TTemplateItem(i < CatalogueSlots ? r.LayoutName.mid(6) : r.LayoutName);
     item->setData(IndexRole, i + 1);
     TemplateListBox->addItem(item);
   }
@@ -271,8 +275,9 @@ void TSelectTemplate::ShowDescript() {
   const QListWidgetItem* item = TemplateListBox->currentItem();
   if (!item || !item->isSelected()) return;
   const int index = TemplateIndex(item);
-  if (index < 1 || index > CatalogueSlots) return;
-  const TLabelLayout& r = Catalogue[index - 1];
+  const TLabelLayout* record = Record(index);
+  if (!record) return;
+  const TLabelLayout& r = *record;
   QStringList lines{QStringLiteral("Label Height: ") + Number(r.LabelHeight),
                     QStringLiteral("Label Width: ") + Number(r.LabelWidth),
                     QStringLiteral("# Across: ") + QString::number(r.Across),
@@ -287,11 +292,19 @@ void TSelectTemplate::ShowDescript() {
   LabelDesc->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
+const TLabelLayout* TSelectTemplate::Record(int index) const {
+  if (index >= 1 && index <= CatalogueSlots) return &Catalogue[index - 1];
+  if (index > CatalogueSlots && index <= 2 * CatalogueSlots)
+    return &LabelPrinterCatalogue[index - CatalogueSlots - 1];
+  return nullptr;
+}
+
 void TSelectTemplate::OkClick() {
   const QListWidgetItem* item = TemplateListBox->currentItem();
   if (!item || !item->isSelected()) return;
   const int index = TemplateIndex(item);
-  if (index < 1 || index > CatalogueSlots) return;
-  Chosen = Catalogue[index - 1];
+  const TLabelLayout* record = Record(index);
+  if (!record) return;
+  Chosen = *record;
   accept();
 }

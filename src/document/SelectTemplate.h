@@ -28,8 +28,13 @@ public:
 
   // The catalogue file read at the first activation (the program's data folder).
   QString FileName;
+  // The label-printer catalogue read after it (empty: none).
+  QString LabelPrinterFileName;
 
   TCatalogue Catalogue;
+  // Label-printer stock, listed with the rest; its slots follow the
+  // catalogue's in the list's indexes.
+  TCatalogue LabelPrinterCatalogue;
   TLabelLayout Chosen; // filled by OK
 
   // First activation: reads the catalogue, presets the filters, fills the list.
@@ -49,8 +54,11 @@ public:
   QListWidget* TemplateListBox = nullptr;
   QPlainTextEdit* LabelDesc = nullptr;
 
-  // Record number (1 to 300) of a list entry.
+  // Record number (1 to 300) of a list entry; label-printer stock follows
+  // (301 to 600).
   static int TemplateIndex(const class QListWidgetItem* item);
+  // The record of a record number; nullptr outside both catalogues.
+  const TLabelLayout* Record(int index) const;
 
 protected:
   void showEvent(QShowEvent* event) override;

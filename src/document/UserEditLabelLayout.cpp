@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 constexpr double MmPerInch = 25.4;
@@ -35,7 +36,14 @@ const TPaperChoice PaperChoices[] = {
     {"A4", "A4 (210 x 297mm)", 8.27, 11.69, 210.058, 296.926},
     {"A4L", "A4 Landscape ( 297 x 210mm)", 11.69, 8.27, 296.926, 210.058},
     {"A5", "A5 (148 x 210mm)", 5.82, 8.27, 147.828, 210.058},
+    // Label printers and rolls: the page is typed in (0: keep what is shown).
+    {CustomPaperCode, "Custom (label printer or roll)", 0, 0, 0, 0},
 };
+constexpr int PaperCount = int(std::size(PaperChoices));
+bool IsCustomChoice(int index) {
+  return index >= 0 && index < PaperCount &&
+         QLatin1String(PaperChoices[index].Code) == QLatin1String(CustomPaperCode);
+}
 
 const char* const ShapeCodes[] = {"RR", "SR", "EL"};
 
@@ -189,9 +197,11 @@ void TUserEditLabelLayout::FormActivate() {
                              : l.LabelShape == QLatin1String("SR") ? 1
                                                                    : 2);
   int paper = 0;
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < PaperCount; ++i)
     if (l.PaperSize == QLatin1String(PaperChoices[i].Code)) paper = i;
   PaperList->setCurrentIndex(paper);
+  PaperWidthEdit->setReadOnly(!IsCustomChoice(paper));
+  PaperHeightEdit->setReadOnly(!IsCustomChoice(paper));
   if (mm) UnitsChanged();
 }
 
@@ -210,7 +220,11 @@ void TUserEditLabelLayout::UnitsChanged() {
 }
 
 void TUserEditLabelLayout::PaperChosen(int index) {
-  if (index < 0 || index >= 5) return;
+  if (index < 0 || index >= PaperCount) return;
+  // A custom page is typed in; the standard sizes fill their own.
+  PaperWidthEdit->setReadOnly(!IsCustomChoice(index));
+  PaperHeightEdit->setReadOnly(!IsCustomChoice(index));
+  if (IsCustomChoice(index)) return;
   const TPaperChoice& p = PaperChoices[index];
   ShowValue(PaperWidthEdit, InMillimeters ? p.WidthMm : p.WidthIn);
   ShowValue(PaperHeightEdit, InMillimeters ? p.HeightMm : p.HeightIn);
@@ -271,7 +285,7 @@ bool TUserEditLabelLayout::OkClick() {
   l.PageHeight = pageH;
   l.Across = across;
   l.Down = down;
-  if (const int paper = PaperList->currentIndex(); paper >= 0 && paper < 5)
+  if (const int paper = PaperList->currentIndex(); paper >= 0 && paper < PaperCount)
     l.PaperSize = QString::fromLatin1(PaperChoices[paper].Code);
   if (const int shape = ShapeList->currentIndex(); shape >= 0 && shape < 3)
     l.LabelShape = QString::fromLatin1(ShapeCodes[shape]);

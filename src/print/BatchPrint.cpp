@@ -1,9 +1,11 @@
 #include "print/BatchPrint.h"
 
+#include "platform/PrinterCalibration.h"
 #include "platform/Printers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramSettings.h"
 #include "print/SheetJob.h"
+#include "print/TestSheet.h"
 #include "report/ReportPrinter.h"
 
 #include <algorithm>
@@ -83,8 +85,28 @@ QString BatchPrint(TSheetDesign& design, const TWindowLayout& layout,
     printer.SetPrinterIndex(index);
   }
 
+  TPrinterCalibration calibration;
+  if (options.Nudges) {
+    if (!options.Calibration.isEmpty()) {
+      const auto stored = StoredCalibration(options.Calibration);
+      if (!stored)
+        return QStringLiteral("No calibration is remembered for the printer \"%1\".")
+            .arg(options.Calibration);
+      calibration = *stored;
+    } else {
+      calibration = CalibrationFor(options.Printer, Settings());
+    }
+  }
+  if (options.TestSheet) {
+    try {
+      PrintTestSheet(printer, layout, calibration);
+    } catch (const std::exception& e) {
+      return QString::fromLocal8Bit(e.what());
+    }
+    return printer.Aborted() ? QStringLiteral("The print job was cancelled.") : QString();
+  }
   job.Design = &design;
-  job.Layout = NudgedLayout(layout, options.Nudges ? Settings() : TProgramSettings());
+  job.Calibrate(layout, calibration);
   job.Sheets = options.Sheets;
   // A sheet is done when the next one starts, and at the end.
   int lastSheet = 1;

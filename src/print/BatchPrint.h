@@ -18,6 +18,15 @@ struct TBatchPrintOptions {
   int Sheets = 1;
   QString Positions;  // "1,2,5-9" (from 1); empty: every position
   bool Nudges = true; // apply the fine-tuning nudges of the program settings
+  // A printer whose remembered calibration a PDF job uses; a job on a system
+  // printer uses that printer's own, else the program's nudges.
+  QString Calibration;
+  // Print the alignment test sheet of the layout instead of the design.
+  bool TestSheet = false;
+  // Write the label as a picture (.png or .svg) instead of printing.
+  QString Export;
+  int ExportDpi = 300;
+  bool ExportTransparent = false;
   // Called after each finished sheet with its number and the total.
   std::function<void(int sheet, int sheets)> OnSheet;
 };

@@ -1,5 +1,7 @@
 #include "print/LabelPrintPrep.h"
 
+#include "platform/PrinterCalibration.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -254,7 +256,8 @@ void TLabelPrintPrep::DoPrint(bool print) {
   if (!print) Panel->SetPreviewMode(true);
   window.Panel = Panel;
   window.PrintFlag = print;
-  window.Job.Layout = NudgedLayout(Layout, Settings());
+  // The printer's own calibration when it has one, for the preview too.
+  window.Job.Calibrate(Layout, JobCalibration(ReportPrinter, Settings()));
   window.Job.Positions = ChosenPositions(Selected);
   window.Job.Sheets = PagesToPrint();
 

@@ -1,8 +1,15 @@
 #include "print/PrintFineTune.h"
 
+#include "document/Layout.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
 #include "platform/Help.h"
 #include "platform/ProgramSettings.h"
+#include "print/TestSheet.h"
+#include "report/ReportPrinter.h"
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -73,6 +80,29 @@ TPrintFineTune::TPrintFineTune(QWidget* parent) : QDialog(parent) {
   for (QFrame* f : frames)
     f->setMinimumWidth(widest);
 
+  // Calibration for one printer: the values above and a scale per axis.
+  auto* calibration = new QHBoxLayout;
+  RememberBox = new QCheckBox(QStringLiteral("Remember for this printer"), this);
+  calibration->addWidget(RememberBox);
+  calibration->addStretch(1);
+  const auto makeScale = [this, calibration](const QString& caption) {
+    auto* label = new QLabel(caption, this);
+    auto* spin = new QDoubleSpinBox(this);
+    spin->setRange(TPrinterCalibration::MinScale, TPrinterCalibration::MaxScale);
+    spin->setDecimals(1);
+    spin->setSingleStep(0.1);
+    spin->setSuffix(QStringLiteral(" %"));
+    spin->setValue(100.0);
+    label->setBuddy(spin);
+    calibration->addWidget(label);
+    calibration->addWidget(spin);
+    return spin;
+  };
+  ScaleXSpin = makeScale(QStringLiteral("Scale &across"));
+  ScaleYSpin = makeScale(QStringLiteral("Scale do&wn"));
+  column->addLayout(calibration);
+  connect(RememberBox, &QCheckBox::toggled, this, [this] { UpdateAdditions(); });
+
   auto* row = new QHBoxLayout;
   OkButton = new QPushButton(QStringLiteral("Ok"), this);
   OkButton->setDefault(true);
@@ -82,7 +112,12 @@ TPrintFineTune::TPrintFineTune(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : {OkButton, CancelButton, DefaultButton, HelpButton})
     row->addWidget(b);
   row->addWidget(CreateMouseHelpButton(this));
+  TestSheetButton = new QPushButton(QStringLiteral("Print &Test Sheet"), this);
+  TestSheetButton->setToolTip(
+      QStringLiteral("Print every label's outline, centre and number with these values"));
+  row->addWidget(TestSheetButton);
   column->addLayout(row);
+  connect(TestSheetButton, &QPushButton::clicked, this, &TPrintFineTune::TestSheetButtonClick);
   ConnectHelpButton(HelpButton, HelpTopic::PrinterFineTuning);
   connect(OkButton, &QPushButton::clicked, this, &TPrintFineTune::OkButtonClick);
   connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -95,6 +130,65 @@ TPrintFineTune::TPrintFineTune(QWidget* parent) : QDialog(parent) {
   Values[Ord(ndVerticalSpacing)] = s.VerticalSpacing;
   Values[Ord(ndHorizontalSpacing)] = s.HorizontalSpacing;
   ShowValues();
+  UpdateAdditions();
+}
+
+QString TPrintFineTune::PrinterForCalibration() const {
+  if (!Printer || Printer->PdfPrinterSelected()) return QString();
+  return Printer->PrinterName();
+}
+
+void TPrintFineTune::SetPrinter(TReportPrinter* printer) {
+  Printer = printer;
+  const QString name = PrinterForCalibration();
+  if (const auto stored = StoredCalibration(name)) {
+    using enum TNudge;
+    Values[Ord(ndTopMargin)] = stored->TopMarginNudge;
+    Values[Ord(ndLeftMargin)] = stored->LeftMarginNudge;
+    Values[Ord(ndVerticalSpacing)] = stored->VerticalSpacing;
+    Values[Ord(ndHorizontalSpacing)] = stored->HorizontalSpacing;
+    ScaleXSpin->setValue(stored->ScaleX);
+    ScaleYSpin->setValue(stored->ScaleY);
+    RememberBox->setChecked(true);
+  }
+  ShowValues();
+  UpdateAdditions();
+}
+
+void TPrintFineTune::UpdateAdditions() {
+  const QString name = PrinterForCalibration();
+  RememberBox->setText(name.isEmpty() ? QStringLiteral("Remember for this printer")
+                                      : QStringLiteral("Remember for this printer: ") + name);
+  RememberBox->setEnabled(!name.isEmpty());
+  if (name.isEmpty()) RememberBox->setChecked(false);
+  const bool scales = RememberBox->isChecked();
+  ScaleXSpin->setEnabled(scales);
+  ScaleYSpin->setEnabled(scales);
+  TestSheetButton->setEnabled(Printer && Layout);
+}
+
+TPrinterCalibration TPrintFineTune::EditedCalibration() const {
+  TPrinterCalibration c;
+  using enum TNudge;
+  c.TopMarginNudge = Values[Ord(ndTopMargin)];
+  c.LeftMarginNudge = Values[Ord(ndLeftMargin)];
+  c.VerticalSpacing = Values[Ord(ndVerticalSpacing)];
+  c.HorizontalSpacing = Values[Ord(ndHorizontalSpacing)];
+  if (RememberBox->isChecked()) {
+    c.ScaleX = ScaleXSpin->value();
+    c.ScaleY = ScaleYSpin->value();
+  }
+  return c;
+}
+
+void TPrintFineTune::TestSheetButtonClick() {
+  if (!Printer || !Layout) return;
+  try {
+    Printer->Title = QStringLiteral("Tagora test sheet");
+    PrintTestSheet(*Printer, *Layout, EditedCalibration());
+  } catch (const std::exception& e) {
+    ShowInformation(QString::fromLocal8Bit(e.what()));
+  }
 }
 
 QString TPrintFineTune::NudgeCaption(int value) {
@@ -126,6 +220,20 @@ void TPrintFineTune::DefaultButtonClick() {
 }
 
 void TPrintFineTune::OkButtonClick() {
+  // Remembered for the printer: the values go to its own section and the
+  // program's nudges, used by every other printer, stay as they are.
+  const QString name = PrinterForCalibration();
+  try {
+    if (RememberBox->isChecked()) {
+      StoreCalibration(name, EditedCalibration());
+      accept();
+      return;
+    }
+    if (!name.isEmpty()) ForgetCalibration(name);
+  } catch (const std::exception& e) {
+    ShowInformation(QString::fromLocal8Bit(e.what()));
+    return;
+  }
   TProgramSettings& s = Settings();
   using enum TNudge;
   s.TopMarginNudge = Values[Ord(ndTopMargin)];

@@ -5,12 +5,17 @@
 // spacing). It edits a copy of the program's current nudges.
 
 #include "platform/EnumInfo.h"
+#include "platform/PrinterCalibration.h"
 
 #include <QDialog>
 
+class QCheckBox;
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class TReportPrinter;
+struct TWindowLayout;
 
 // The four nudges, also the index of their controls.
 enum class TNudge {
@@ -26,6 +31,20 @@ public:
   static constexpr int MaxNudge = 8;
 
   explicit TPrintFineTune(QWidget* parent = nullptr);
+
+  // The printer a calibration is remembered for and the test sheet printed
+  // on (its current printer), and the layout the test sheet shows. Without
+  // them the additions stay disabled and the dialog works on the program's
+  // nudges alone. Setting the printer loads its stored calibration.
+  void SetPrinter(TReportPrinter* printer);
+  void SetLayout(const TWindowLayout* layout) {
+    Layout = layout;
+    UpdateAdditions();
+  }
+  // The values being edited, with the scales (100 % unless remembered).
+  TPrinterCalibration EditedCalibration() const;
+  // Prints the test sheet of the layout with the values being edited.
+  void TestSheetButtonClick();
 
   // "None", "Increase by 3/32"" or "Decrease by 3/32"" (inch sign).
   static QString NudgeCaption(int value);
@@ -44,11 +63,20 @@ public:
   QToolButton* UpButton[4] = {};
   QToolButton* DownButton[4] = {};
   QPushButton *OkButton = nullptr, *CancelButton = nullptr, *DefaultButton = nullptr,
-              *HelpButton = nullptr;
+              *HelpButton = nullptr, *TestSheetButton = nullptr;
+  // "Remember for this printer" and the scale per axis it stores.
+  QCheckBox* RememberBox = nullptr;
+  QDoubleSpinBox* ScaleXSpin = nullptr;
+  QDoubleSpinBox* ScaleYSpin = nullptr;
 
 protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  void UpdateAdditions();
+  QString PrinterForCalibration() const;
+
   int Values[4] = {};
+  TReportPrinter* Printer = nullptr;
+  const TWindowLayout* Layout = nullptr;
 };

@@ -2,8 +2,10 @@
 
 #include "design/GGraphc.h"
 #include "design/Gbasepnl.h"
+#include "platform/PrinterCalibration.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Screen.h"
+#include "report/ReportPrinter.h"
 
 #include <algorithm>
 
@@ -28,12 +30,28 @@ bool TPanelDesign::FitsLabel(double width, double height) const {
 }
 
 TLabelLayout NudgedLayout(const TWindowLayout& layout, const TProgramSettings& nudges) {
+  return NudgedLayout(layout, ProgramCalibration(nudges));
+}
+
+TLabelLayout NudgedLayout(const TWindowLayout& layout, const TPrinterCalibration& c) {
   TLabelLayout l = layout.Record();
-  l.TopMargin += nudges.TopMarginNudge * NudgeStep;
-  l.LeftMargin += nudges.LeftMarginNudge * NudgeStep;
-  l.HorizontalPitch += nudges.HorizontalSpacing * NudgeStep;
-  l.VerticalPitch += nudges.VerticalSpacing * NudgeStep;
+  l.TopMargin += c.TopMarginNudge * NudgeStep;
+  l.LeftMargin += c.LeftMarginNudge * NudgeStep;
+  l.HorizontalPitch += c.HorizontalSpacing * NudgeStep;
+  l.VerticalPitch += c.VerticalSpacing * NudgeStep;
   return l;
+}
+
+TPrinterCalibration JobCalibration(const TReportPrinter* printer,
+                                   const TProgramSettings& settings) {
+  if (!printer || printer->PdfPrinterSelected()) return ProgramCalibration(settings);
+  return CalibrationFor(printer->PrinterName(), settings);
+}
+
+void TSheetJob::Calibrate(const TWindowLayout& layout, const TPrinterCalibration& calibration) {
+  Layout = NudgedLayout(layout, calibration);
+  ScaleX = calibration.ScaleX / 100.0;
+  ScaleY = calibration.ScaleY / 100.0;
 }
 
 std::vector<qint64> ChosenPositions(const std::vector<bool>& selected) {
@@ -46,9 +64,18 @@ std::vector<qint64> ChosenPositions(const std::vector<bool>& selected) {
 void TSheetJob::Run(TBaseReport& report) {
   StoppedEarly = false;
   const int paper = PaperNumber(Layout.PaperSize);
+  const double w = Layout.PageWidth, h = Layout.PageHeight;
   if (paper != 0) report.SetPaperSize(paper, 0, 0);
-  report.SetOrientation(PaperLandscape(Layout.PaperSize) ? QPageLayout::Landscape
-                                                         : QPageLayout::Portrait);
+  if (paper == 0 && CustomPaper(Layout.PaperSize) && w > 0 && h > 0 &&
+      w <= TLabelLayout::MaxLabelInches && h <= TLabelLayout::MaxLabelInches) {
+    // A label printer's media: its narrow side runs across the print head,
+    // and a label wider than high is printed turned.
+    report.SetPaperSize(0, std::min(w, h), std::max(w, h));
+    report.SetOrientation(w > h ? QPageLayout::Landscape : QPageLayout::Portrait);
+  } else {
+    report.SetOrientation(PaperLandscape(Layout.PaperSize) ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
+  }
   if (Design) Design->StartPrintRun();
   // The handlers point into this job: they go when the run ends, however.
   struct THandlers {
@@ -56,8 +83,10 @@ void TSheetJob::Run(TBaseReport& report) {
     ~THandlers() {
       Report.OnPrint = nullptr;
       Report.OnBeforePrint = nullptr;
+      Report.SetPageScale(1.0, 1.0);
     }
   } handlers{report};
+  report.SetPageScale(ScaleX, ScaleY);
   report.OnBeforePrint = OnBeforePrint;
   report.OnPrint = [this](TBaseReport& r) { PrintLabels(r); };
   report.Run();

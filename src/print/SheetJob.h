@@ -11,6 +11,8 @@
 #include <vector>
 
 class TGBasePanel;
+class TReportPrinter;
+struct TPrinterCalibration;
 struct TProgramSettings;
 
 // What a job prints: the objects of one label design.
@@ -44,6 +46,12 @@ private:
 // The layout a job prints on: the window's lengths widened to double
 // precision, the fine-tuning nudges added to both margins and both pitches.
 TLabelLayout NudgedLayout(const TWindowLayout& layout, const TProgramSettings& nudges);
+TLabelLayout NudgedLayout(const TWindowLayout& layout, const TPrinterCalibration& calibration);
+
+// The calibration a job on the report's current printer uses: the printer's
+// own when it has one, else the program's nudges; the PDF printer always
+// takes the program's nudges.
+TPrinterCalibration JobCalibration(const TReportPrinter* printer, const TProgramSettings& settings);
 
 // Positions a job can be given for one sheet at most; a selection is stored
 // up to this many positions.
@@ -56,6 +64,11 @@ class TSheetJob {
 public:
   TSheetDesign* Design = nullptr; // not owned
   TLabelLayout Layout;            // margins and pitches with the nudges
+  // The page scale of a printer calibration (1.0: unscaled): labels and their
+  // contents scale about the sheet's top-left corner.
+  double ScaleX = 1.0, ScaleY = 1.0;
+  // Sets Layout and the scales from the window's layout and a calibration.
+  void Calibrate(const TWindowLayout& layout, const TPrinterCalibration& calibration);
   // The positions printed on every sheet (row * Across + column); positions
   // off the sheet are left out, each position prints once.
   std::vector<qint64> Positions;

@@ -54,7 +54,7 @@ TBaseReport::~TBaseReport() = default;
 void TBaseReport::SetPaperSize(int paperNumber, double width, double height) {
   QPageSize size = PaperFromNumber(paperNumber);
   if (!size.isValid() && width > 0 && height > 0)
-    size = QPageSize(QSizeF(width, height), QPageSize::Inch);
+    size = QPageSize(QSizeF(width, height), QPageSize::Inch, QString(), QPageSize::ExactMatch);
   if (size.isValid()) Paper = size;
 }
 
@@ -112,6 +112,7 @@ void TBaseReport::Run() {
   }
   Page = 1;
   PenPos = QPoint();
+  ApplyPageScale();
   ApplyTools();
   try {
     if (OnBeforePrint) OnBeforePrint(*this);
@@ -135,7 +136,24 @@ void TBaseReport::NewPage() {
   InPath = false;
   OpenPath = QPainterPath();
   Painter->setClipping(false);
+  ApplyPageScale();
   ApplyTools();
+}
+
+void TBaseReport::SetPageScale(double sx, double sy) {
+  Scale[0] = std::isfinite(sx) && sx > 0 ? sx : 1.0;
+  Scale[1] = std::isfinite(sy) && sy > 0 ? sy : 1.0;
+}
+
+void TBaseReport::ApplyPageScale() {
+  if (Scale[0] == 1.0 && Scale[1] == 1.0) return;
+  // About the paper's corner, which lies at minus the printable offset.
+  const double cx = -Offset[0] * Dpi[0], cy = -Offset[1] * Dpi[1];
+  QTransform t;
+  t.translate(cx, cy);
+  t.scale(Scale[0], Scale[1]);
+  t.translate(-cx, -cy);
+  Painter->setWorldTransform(t);
 }
 
 void TBaseReport::Abort() {

@@ -64,6 +64,11 @@ public:
   void SetOrientation(QPageLayout::Orientation orientation);
   QPageSize PaperSize() const { return Paper; }
   QPageLayout::Orientation Orientation() const { return PageOrientation; }
+  // Scales every page about the paper's top-left corner (1.0 each: unscaled),
+  // for printers that stretch the page; a value that is not positive is 1.
+  void SetPageScale(double sx, double sy);
+  double PageScaleX() const { return Scale[0]; }
+  double PageScaleY() const { return Scale[1]; }
   QString Title;
 
   // Handlers: the run calls BeforePrint once, then Print once.
@@ -198,6 +203,7 @@ protected:
 
 private:
   bool Drawing() const { return Painter && !IsAborted; }
+  void ApplyPageScale();
   void AddOrDraw(const QPainterPath& figure, bool fill);
   QPainterPath RectPath(double x1, double y1, double x2, double y2) const;
   QPainterPath RoundRectPath(double x1, double y1, double x2, double y2, double cw,
@@ -209,6 +215,7 @@ private:
   int Page = 0;
   int Dpi[2] = {600, 600};
   double Offset[2] = {0, 0};
+  double Scale[2] = {1.0, 1.0};
   QPen CurPen;
   int PenWidthAsked = 1; // device pixels, or -hundredths of an inch
   TPenMode PenMode = TPenMode::pmCopy;

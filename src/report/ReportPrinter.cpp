@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -111,19 +112,25 @@ void TReportPrinter::AbortJob() {
 }
 
 void TReportPrinter::SetUpSystemPrinter(QPrinter& job) {
-  // Ask the queue for its resolution and unprintable margins.
+  // Ask the queue for its resolution and unprintable margins. The PDF engine
+  // places the printable area's corner in whole points, so the margins are
+  // taken in whole points too: the page origin the report computes with is
+  // then exactly where the drawing starts (inches rounded to 0.01 would be
+  // up to half a point off).
   QPrinter native(QPrinter::HighResolution);
   native.setPrinterName(PrinterName());
   native.setPageOrientation(PageOrientation);
   native.setPageSize(Paper);
   QPageLayout layout = native.pageLayout();
-  layout.setUnits(QPageLayout::Inch);
-  QMarginsF margins = layout.minimumMargins();
+  layout.setUnits(QPageLayout::Point);
+  const QMarginsF minimum = layout.minimumMargins();
+  const QMarginsF margins(std::ceil(minimum.left() - 0.01), std::ceil(minimum.top() - 0.01),
+                          std::ceil(minimum.right() - 0.01), std::ceil(minimum.bottom() - 0.01));
   const int dpi = native.resolution() > 0 ? native.resolution() : PdfResolution;
   job.setResolution(dpi);
   job.setFullPage(false);
-  job.setPageLayout(QPageLayout(Paper, PageOrientation, margins, QPageLayout::Inch));
-  SetDeviceFacts(dpi, dpi, margins.left(), margins.top());
+  job.setPageLayout(QPageLayout(Paper, PageOrientation, margins, QPageLayout::Point));
+  SetDeviceFacts(dpi, dpi, margins.left() / 72.0, margins.top() / 72.0);
 }
 
 QPainter* TReportPrinter::BeginDocument() {
@@ -232,10 +239,22 @@ void TReportPrinter::EndDocument() {
 void TReportPrinter::SendToQueue() {
   QStringList args{QStringLiteral("-d"), PrinterName(), QStringLiteral("-t"),
                    Title.isEmpty() ? QStringLiteral("Tagora") : Title};
-  const QString media = Paper.key();
+  // A size of its own goes as CUPS names custom media, so that a label
+  // printer's driver picks its label of that size.
+  const QSizeF inches = Paper.size(QPageSize::Inch);
+  const QPageSize::PageSizeId id = Paper.id();
+  const bool standard = id == QPageSize::Letter || id == QPageSize::A4 || id == QPageSize::A5;
+  const QString media = !standard ? QStringLiteral("Custom.%1x%2in")
+                                        .arg(inches.width(), 0, 'g', 6)
+                                        .arg(inches.height(), 0, 'g', 6)
+                                  : Paper.key();
   if (!media.isEmpty()) args << QStringLiteral("-o") << QStringLiteral("media=") + media;
   if (PageOrientation == QPageLayout::Landscape)
     args << QStringLiteral("-o") << QStringLiteral("landscape");
+  // The sheet must come out at its own size whatever the queue's or the
+  // user's defaults say: a page scaled to fit misses every label.
+  args << QStringLiteral("-o") << QStringLiteral("print-scaling=none") << QStringLiteral("-o")
+       << QStringLiteral("fit-to-page=false");
   args << QStringLiteral("--") << TempFile;
   const QString out = RunCupsCommand(QStringLiteral("lp"), args);
   static const QRegularExpression requestId(QStringLiteral("request id is (\\S+)"));

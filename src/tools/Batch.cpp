@@ -17,6 +17,7 @@
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "print/BatchPrint.h"
+#include "print/LabelExport.h"
 #include "print/LabelImage.h"
 #include "print/SheetJob.h"
 
@@ -204,6 +205,52 @@ const std::vector<TPrintOption>& PrintOptions() {
          o.Nudges = false;
          return QString();
        }},
+      {{QStringLiteral("--calibration")},
+       QStringLiteral("NAME"),
+       QStringLiteral("use the calibration remembered for printer NAME (for PDF output; a "
+                      "printer uses its own)"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.Calibration = v;
+         return QString();
+       }},
+      {{QStringLiteral("--export")},
+       QStringLiteral("LABEL.png|LABEL.svg"),
+       QStringLiteral("write the label as a picture instead of printing: PNG (see --dpi, "
+                      "--transparent) or SVG with text and shapes as vectors"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.Export = v;
+         return ExportFormatOf(v) ? QString()
+                                  : QStringLiteral("--export writes a .png or .svg file");
+       }},
+      {{QStringLiteral("--dpi")},
+       QStringLiteral("N"),
+       QStringLiteral("pixels per inch of an exported PNG, %1 to %2 (default 300)")
+           .arg(TExportOptions::MinDpi)
+           .arg(TExportOptions::MaxDpi),
+       [](TBatchPrintOptions& o, const QString& v) {
+         bool ok = false;
+         o.ExportDpi = v.toInt(&ok);
+         return ok && o.ExportDpi >= TExportOptions::MinDpi && o.ExportDpi <= TExportOptions::MaxDpi
+                    ? QString()
+                    : QStringLiteral("--dpi takes a number from %1 to %2")
+                          .arg(TExportOptions::MinDpi)
+                          .arg(TExportOptions::MaxDpi);
+       }},
+      {{QStringLiteral("--transparent")},
+       QString(),
+       QStringLiteral("an exported PNG has no white background"),
+       [](TBatchPrintOptions& o, const QString&) {
+         o.ExportTransparent = true;
+         return QString();
+       }},
+      {{QStringLiteral("--test-sheet")},
+       QString(),
+       QStringLiteral("print the alignment test sheet of the design's layout instead: every "
+                      "label's outline, centre cross and number, rulers in 1/32 inch"),
+       [](TBatchPrintOptions& o, const QString&) {
+         o.TestSheet = true;
+         return QString();
+       }},
   };
   return options;
 }
@@ -235,8 +282,10 @@ int Print(QStringList args) {
       return ExitUsage;
     }
   }
-  if (options.Output.isEmpty() == options.Printer.isEmpty()) {
-    Err() << "tagora-batch: give either -o OUT.pdf or --printer NAME\n";
+  const bool exporting = !options.Export.isEmpty();
+  if (exporting ? !options.Output.isEmpty() || !options.Printer.isEmpty()
+                : options.Output.isEmpty() == options.Printer.isEmpty()) {
+    Err() << "tagora-batch: give either -o OUT.pdf, --printer NAME or --export FILE\n";
     return ExitUsage;
   }
 
@@ -258,7 +307,11 @@ int Print(QStringList args) {
   }
   design.Panel->SetPrinting(true);
   TPanelDesign labels(*design.Panel);
-  const QString error = BatchPrint(labels, design.Layout, options);
+  TExportOptions look;
+  look.Dpi = options.ExportDpi;
+  look.Transparent = options.ExportTransparent;
+  const QString error = exporting ? ExportLabel(labels, design.Layout, options.Export, look)
+                                  : BatchPrint(labels, design.Layout, options);
   design.Panel->SetPrinting(false);
   if (!error.isEmpty()) {
     Err() << "tagora-batch: " << error << '\n';
@@ -328,7 +381,9 @@ void Usage(QTextStream& s) {
     s << "  " << c.Option << ' ' << c.Arguments.join(QLatin1Char(' ')) << "\n      "
       << c.Description << "\n";
   s << "  FILE.qx -o OUT.pdf [OPTIONS]\n  FILE.qx --printer NAME [OPTIONS]\n"
-       "      print the design as the print dialog does, to a PDF file or a printer:\n";
+       "  FILE.qx --export LABEL.png|LABEL.svg [OPTIONS]\n"
+       "      print the design as the print dialog does, to a PDF file or a printer, or\n"
+       "      export the label as a picture:\n";
   for (const TPrintOption& o : PrintOptions()) {
     s << "      " << o.Names.join(QStringLiteral(", "));
     if (!o.Value.isEmpty()) s << ' ' << o.Value;

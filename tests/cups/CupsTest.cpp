@@ -4,6 +4,7 @@
 
 #include "common/TestSeams.h"
 #include "platform/Printers.h"
+#include "print/SheetJob.h"
 #include "report/PdfTools.h"
 #include "report/ReportPrinter.h"
 #include "report/ReportTestUtil.h"
@@ -13,11 +14,14 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -120,13 +124,32 @@ public:
     return ok;
   }
 
+  // Adds a queue printing into out/<name>.pdf through the PDF driver whose
+  // Letter imageable area is replaced by `area` (left bottom right top, points).
+  // `options` are extra lpadmin arguments (queue defaults).
+  bool AddPdfQueue(const QString& name, const QString& area, const QStringList& options = {}) {
+    QFile in(PdfPpd);
+    if (!in.open(QIODevice::ReadOnly)) return (LastError = "no PPD", false);
+    QString ppd = QString::fromLatin1(in.readAll());
+    static const QRegularExpression letter(
+        QStringLiteral("\\*ImageableArea Letter/Letter: \"[^\"]*\""));
+    if (!area.isEmpty())
+      ppd.replace(letter, QStringLiteral("*ImageableArea Letter/Letter: \"%1\"").arg(area));
+    const QString ppdFile = Dir.path() + QStringLiteral("/%1.ppd").arg(name);
+    if (!WriteFile(ppdFile, ppd)) return (LastError = "cannot write the PPD", false);
+    return Tool("lpadmin",
+                QStringList{"-p", name, "-E", "-v", "file:" + Dir.path() + "/out/" + name + ".pdf",
+                            "-P", ppdFile} +
+                    options);
+  }
+
   // Waits until the queue has no job left.
-  bool WaitIdle(int ms = 30000) {
+  bool WaitIdle(int ms = 30000, const QString& queue = QStringLiteral("testpdf")) {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms) {
       QProcess p;
-      p.start(FindTool(QStringLiteral("lpstat")), {"-o", "testpdf"});
+      p.start(FindTool(QStringLiteral("lpstat")), {"-o", queue});
       p.waitForFinished(10000);
       if (p.readAllStandardOutput().trimmed().isEmpty()) return true;
       QThread::msleep(100);
@@ -258,4 +281,150 @@ TEST_F(CupsPrinting, AbortingASpooledJobDiscardsIt) {
   printer.OnPrint = [](TBaseReport& r) { r.Abort(); };
   printer.Run();
   EXPECT_TRUE(printer.JobId().isEmpty());
+}
+
+// Queues whose printers have other unprintable margins, or that scale pages to
+// fit by default, print the sheet unscaled: words land where the PDF printer
+// puts them, also one drawn inside the unprintable margin.
+TEST_F(CupsPrinting, NoQueueSettingMovesOrScalesTheSheet) {
+  const auto draw = [](TBaseReport& r) {
+    r.SetFont(QStringLiteral("Liberation Sans"), 12);
+    r.SetFontColor(Qt::black);
+    r.SetBkMode(TBkMode::bkTransparent);
+    r.PrintXY(0.1, 0.25, QStringLiteral("Margin"));  // inside every unprintable margin
+    r.PrintXY(7.2, 10.85, QStringLiteral("Corner")); // near the opposite corner
+  };
+  // Where the PDF printer puts the words.
+  QTemporaryDir dir;
+  TReportPrinter pdf(TPrinterSet::PdfOnly);
+  pdf.PdfFileName = dir.filePath(QStringLiteral("reference.pdf"));
+  pdf.SetPaperSize(1);
+  pdf.OnPrint = draw;
+  pdf.Run();
+  const auto reference = PdfWords(pdf.PdfFileName);
+  ASSERT_EQ(reference.size(), 2u);
+
+  struct TQueue {
+    const char* Name;
+    const char* Area;
+    QStringList Options;
+  } queues[] = {{"margins_18_36", "18 36 594 756", {}},
+                {"margins_36_18", "36 18 590 740", {}},
+                {"margins_11_62", "11.62 11.62 600.38 780.38", {}},
+                {"fit_to_page", "18 36 594 756", {"-o", "fit-to-page-default=true"}},
+                {"scale_to_fit", "18 36 594 756", {"-o", "print-scaling-default=fit"}}};
+  for (const TQueue& q : queues) {
+    SCOPED_TRACE(q.Name);
+    const QString name = QString::fromLatin1(q.Name);
+    ASSERT_TRUE(Cups().AddPdfQueue(name, QString::fromLatin1(q.Area), q.Options))
+        << Cups().LastError.toStdString();
+    TReportPrinter printer;
+    const int index = static_cast<int>(printer.Printers().indexOf(name));
+    ASSERT_GE(index, 0);
+    printer.SetPrinterIndex(index);
+    printer.SetPaperSize(1);
+    printer.OnPrint = draw;
+    printer.Run();
+    ASSERT_FALSE(printer.JobId().isEmpty());
+    ASSERT_TRUE(Cups().WaitIdle(30000, name));
+    const QString out = Cups().Dir.path() + QStringLiteral("/out/") + name + QStringLiteral(".pdf");
+    const QSizeF size = PdfPageSize(out);
+    EXPECT_NEAR(size.width(), 612, 0.5);
+    EXPECT_NEAR(size.height(), 792, 0.5);
+    const auto words = PdfWords(out);
+    ASSERT_EQ(words.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(words[i].Text, reference[i].Text);
+      EXPECT_NEAR(words[i].XMin, reference[i].XMin, 0.72);
+      EXPECT_NEAR(words[i].YMax, reference[i].YMax, 0.72);
+      EXPECT_NEAR(words[i].XMax - words[i].XMin, reference[i].XMax - reference[i].XMin, 0.72);
+    }
+  }
+}
+
+namespace {
+// The page header of a little-endian CUPS raster stream: points, dots.
+struct TRasterPage {
+  int PageWidth = 0, PageHeight = 0; // points
+  int XDpi = 0, YDpi = 0;
+  int Width = 0, Height = 0; // dots
+};
+std::optional<TRasterPage> FirstRasterPage(const QByteArray& raster) {
+  // The sync word in the writer's byte order: "RaS3" read as a little-endian
+  // word is "3SaR" in the file.
+  const QByteArray sync = raster.left(4);
+  if (raster.size() < 4 + 380 || !(sync == "3SaR" || sync == "2SaR")) return std::nullopt;
+  const auto at = [&raster](int offset) {
+    quint32 v = 0;
+    memcpy(&v, raster.constData() + 4 + offset, 4);
+    return int(v);
+  };
+  return TRasterPage{at(352), at(356), at(276), at(280), at(372), at(376)};
+}
+} // namespace
+
+// A single-label layout on its own paper (a label printer's roll) prints one
+// label per page of the label's size, turned as the label lies; a label
+// printer's driver rasterises that page at the label's size.
+TEST_F(CupsPrinting, ASingleLabelLayoutPrintsOnMediaOfTheLabelsSize) {
+  TLabelLayout l;
+  l.LayoutName = QStringLiteral("Address 28 x 89 mm");
+  l.LabelWidth = l.HorizontalPitch = l.PageWidth = 3.5;
+  l.LabelHeight = l.VerticalPitch = l.PageHeight = 1.1;
+  l.Across = l.Down = 1;
+  l.PaperSize = QString::fromLatin1(CustomPaperCode);
+  struct TWords : TSheetDesign {
+    void StartPrintRun() override {}
+    void NextLabel() override {}
+    void PrintLabel(TBaseReport& r, double x, double y) override {
+      r.SetFont(QStringLiteral("Liberation Sans"), 12);
+      r.SetBkMode(TBkMode::bkTransparent);
+      r.PrintXY(x + 0.2, y + 0.5, QStringLiteral("Ada"));
+      r.PrintXY(x + 2.8, y + 0.95, QStringLiteral("Lovelace"));
+    }
+  } design;
+  TSheetJob job;
+  job.Design = &design;
+  job.Layout = l;
+  job.Positions = {0};
+  job.Sheets = 2;
+
+  // Where the PDF printer puts the words on a page of the label's size.
+  QTemporaryDir dir;
+  TReportPrinter pdf(TPrinterSet::PdfOnly);
+  pdf.PdfFileName = dir.filePath(QStringLiteral("reference.pdf"));
+  job.Run(pdf);
+  const auto reference = PdfWords(pdf.PdfFileName);
+  ASSERT_EQ(reference.size(), 4u); // two words on each of two labels
+
+  // The page is the label's media: 79.2 x 252 points, the label lying across it.
+  int rotation = 0;
+  QSizeF size = PdfPageSize(pdf.PdfFileName, &rotation);
+  EXPECT_NEAR(qMin(size.width(), size.height()), 79.2, 0.5);
+  EXPECT_NEAR(qMax(size.width(), size.height()), 252, 0.5);
+
+  // A DYMO LabelWriter's driver makes a raster page of the label's size.
+  const QString cupsfilter = FindTool(QStringLiteral("cupsfilter"));
+  const QString driver = QStringLiteral("/usr/lib/cups/driver/dymo");
+  if (cupsfilter.isEmpty() || !QFile::exists(driver))
+    GTEST_SKIP() << "cupsfilter or the DYMO driver (printer-driver-dymo) is missing";
+  QProcess ppd;
+  ppd.start(driver, {QStringLiteral("cat"), QStringLiteral("dymo:0/cups/model/lw450.ppd")});
+  ASSERT_TRUE(ppd.waitForFinished(30000));
+  const QString ppdFile = dir.filePath(QStringLiteral("lw450.ppd"));
+  ASSERT_TRUE(WriteFile(ppdFile, QString::fromLatin1(ppd.readAllStandardOutput())));
+  QProcess filter;
+  filter.start(cupsfilter, {QStringLiteral("-p"), ppdFile, QStringLiteral("-m"),
+                            QStringLiteral("application/vnd.cups-raster"), QStringLiteral("-o"),
+                            QStringLiteral("media=Custom.1.1x3.5in"), pdf.PdfFileName});
+  ASSERT_TRUE(filter.waitForFinished(60000));
+  const auto page = FirstRasterPage(filter.readAllStandardOutput());
+  ASSERT_TRUE(page) << filter.readAllStandardError().toStdString();
+  EXPECT_NEAR(page->PageWidth, 79, 1);
+  EXPECT_NEAR(page->PageHeight, 252, 1);
+  // The dots cover the label's printable area (the driver keeps a margin).
+  EXPECT_LE(page->Width, 1.1 * page->XDpi + 1);
+  EXPECT_GT(page->Width, 0.85 * 1.1 * page->XDpi);
+  EXPECT_LE(page->Height, 3.5 * page->YDpi + 1);
+  EXPECT_GT(page->Height, 0.85 * 3.5 * page->YDpi);
 }

@@ -407,4 +407,41 @@ TEST(SelectTemplateStock, FindsTheShippedProductsWithTheirCorrectedMeasurements)
       << description.toStdString();
 }
 
+// Label-printer stock comes from a second catalogue file into slots of its
+// own and is listed with the sheets, maker first; its layouts print on a page
+// of the label's size.
+TEST(SelectTemplateStock, LabelPrinterStockIsListedFromItsOwnCatalogue) {
+  TTempProgramFolder folder;
+  TScriptedDialogs script;
+  QStringList rejected;
+  WriteCatalogueFile(folder.Path() + "QXTPL.dat", ConvertStockTable(StockTable(), rejected));
+  QFile f(QStringLiteral(TAGORA_TEST_DATA_DIR "/../../data/label-printer-stock.csv"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const auto rolls = ConvertStockTable(QString::fromUtf8(f.readAll()), rejected);
+  EXPECT_TRUE(rejected.isEmpty()) << rejected.join('\n').toStdString();
+  ASSERT_FALSE(rolls.empty());
+  for (const TLabelLayout& l : rolls) {
+    EXPECT_EQ(l.PaperSize, "CUST") << l.LayoutName.toStdString();
+    EXPECT_EQ(l.LabelsPerPage(), 1);
+    EXPECT_FLOAT_EQ(l.PageWidth, l.LabelWidth);
+  }
+  WriteCatalogueFile(folder.Path() + LabelPrinterCatalogueFileName(), rolls);
+
+  TSelectTemplate d;
+  d.NewDocument = true;
+  d.FormActivate();
+  d.rPrintertype->button(2)->click(); // "All"
+  d.TypeAhead->setText("DYMO 30252");
+  ASSERT_NE(d.TemplateListBox->currentItem(), nullptr);
+  EXPECT_EQ(d.TemplateListBox->currentItem()->text(), "DYMO 30252 Address");
+  EXPECT_TRUE(d.LabelDesc->toPlainText().endsWith("Paper Size: Custom"));
+  d.OkClick();
+  EXPECT_EQ(d.Chosen.LayoutName, "DYMO 30252 Address");
+  EXPECT_EQ(d.Chosen.PaperSize, "CUST");
+  // The sheets are all still there.
+  d.TypeAhead->setText("5160");
+  ASSERT_NE(d.TemplateListBox->currentItem(), nullptr);
+  EXPECT_EQ(d.TemplateListBox->currentItem()->text(), "5160 Address");
+}
+
 } // namespace

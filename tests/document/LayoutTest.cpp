@@ -83,6 +83,7 @@ TEST(Layout, PaperCodesAreExact) {
                {"A4", 9, false, "Paper Size: A4"},
                {"A4L", 9, true, "Paper Size: A4 Landscape"},
                {"A5", 11, false, "Paper Size: A5"},
+               {"CUST", 0, false, "Paper Size: Custom"},
                {"ltr", 0, false, ""},
                {"B5", 0, false, ""}};
   for (const auto& c : cases) {

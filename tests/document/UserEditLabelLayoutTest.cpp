@@ -94,6 +94,39 @@ TEST_F(UserLayoutTest, PaperAndShapeChoicesGiveTheirCodes) {
   EXPECT_FLOAT_EQ(Dialog.Layout().PageWidth, 11.69f);
 }
 
+// Label printers and rolls: a custom page is typed in and stored as "CUST".
+TEST_F(UserLayoutTest, ACustomPageIsTypedIn) {
+  EXPECT_TRUE(Dialog.PaperWidthEdit->isReadOnly());
+  const int custom = Dialog.PaperList->count() - 1;
+  Dialog.PaperList->setCurrentIndex(custom);
+  emit Dialog.PaperList->activated(custom);
+  EXPECT_FALSE(Dialog.PaperWidthEdit->isReadOnly());
+  Dialog.LabelWidthEdit->setText("3.5");
+  Dialog.LabelHeightEdit->setText("1.1");
+  Dialog.HorizontalPitchEdit->setText("3.5");
+  Dialog.VerticalPitchEdit->setText("1.1");
+  Dialog.TopMarginEdit->setText("0");
+  Dialog.LeftMarginEdit->setText("0");
+  Dialog.PaperWidthEdit->setText("3.5");
+  Dialog.PaperHeightEdit->setText("1.1");
+  Dialog.AcrossSpin->setValue(1);
+  Dialog.DownSpin->setValue(1);
+  ASSERT_TRUE(Dialog.OkClick());
+  EXPECT_EQ(Dialog.Layout().PaperSize, "CUST");
+  EXPECT_FLOAT_EQ(Dialog.Layout().PageWidth, 3.5f);
+  EXPECT_FLOAT_EQ(Dialog.Layout().PageHeight, 1.1f);
+
+  // Reopened, the custom page stays editable; a standard one is not.
+  TUserEditLabelLayout again;
+  again.SetLayout(Dialog.Layout());
+  again.FormActivate();
+  EXPECT_EQ(again.PaperList->currentIndex(), custom);
+  EXPECT_FALSE(again.PaperWidthEdit->isReadOnly());
+  emit again.PaperList->activated(0);
+  EXPECT_TRUE(again.PaperWidthEdit->isReadOnly());
+  EXPECT_EQ(again.PaperWidthEdit->text(), "8.500");
+}
+
 // Typed into the shown dialog key by key and confirmed with Enter, a value
 // keeps every digit typed; millimetres become inches with three decimals.
 TEST(UserLayout, TypedValuesKeepTheirDecimals) {

@@ -1,0 +1,78 @@
+#include "print/LabelExport.h"
+
+#include "print/LabelImage.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <cmath>
+
+namespace {
+// SVG user units: points, the unit print and vector editors measure in.
+constexpr int SvgDpi = 72;
+// The largest picture written, in pixels per side (a label is at most
+// MaxLabelInches long; 2400 dpi on a large label would not fit in memory).
+constexpr double MaxPngSide = 20000;
+
+QString WriteFile(const QString& fileName, const QByteArray& bytes) {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    return QStringLiteral("Cannot write the file %1.").arg(QDir::toNativeSeparators(fileName));
+  return QString();
+}
+} // namespace
+
+std::optional<TExportFormat> ExportFormatOf(const QString& fileName) {
+  const QString ext = QFileInfo(fileName).suffix().toLower();
+  if (ext == QLatin1String("png")) return TExportFormat::efPng;
+  if (ext == QLatin1String("svg")) return TExportFormat::efSvg;
+  return std::nullopt;
+}
+
+QString ExportLabel(TSheetDesign& design, const TWindowLayout& layout, const QString& fileName,
+                    const TExportOptions& options) {
+  const auto format = ExportFormatOf(fileName);
+  if (!format) return QStringLiteral("Export writes .png or .svg files.");
+  const double w = layout.LabelWidth, h = layout.LabelHeight;
+  if (!(w > 0) || !(h > 0) || w > TLabelLayout::MaxLabelInches || h > TLabelLayout::MaxLabelInches)
+    return QStringLiteral("The label has no size to export.");
+  TLabelImageOptions look;
+  look.Outline = Qt::transparent; // the picture is the label, not the die-cut
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (*format == TExportFormat::efPng) {
+    if (options.Dpi < TExportOptions::MinDpi || options.Dpi > TExportOptions::MaxDpi)
+      return QStringLiteral("The resolution must be %1 to %2 pixels per inch.")
+          .arg(TExportOptions::MinDpi)
+          .arg(TExportOptions::MaxDpi);
+    const QSize pixels(qMax(1, int(std::lround(w * options.Dpi))),
+                       qMax(1, int(std::lround(h * options.Dpi))));
+    if (pixels.width() > MaxPngSide || pixels.height() > MaxPngSide)
+      return QStringLiteral("The picture would be too large; choose a lower resolution.");
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return QStringLiteral("Not enough memory for the picture.");
+    image.fill(Qt::transparent);
+    const int dpm = int(std::lround(options.Dpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    look.Background = options.Transparent ? QColor(Qt::transparent) : QColor(Qt::white);
+    RenderLabel(design, layout, image, options.Dpi, look);
+    if (!image.save(&buffer, "PNG")) return QStringLiteral("The picture could not be encoded.");
+  } else {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setResolution(SvgDpi);
+    const QSizeF points(w * SvgDpi, h * SvgDpi);
+    svg.setSize(points.toSize());
+    svg.setViewBox(QRectF(QPointF(0, 0), points));
+    svg.setTitle(QFileInfo(fileName).completeBaseName());
+    svg.setDescription(QStringLiteral("A label designed with Tagora"));
+    look.Background = Qt::transparent;
+    RenderLabel(design, layout, svg, SvgDpi, look);
+  }
+  return WriteFile(fileName, bytes);
+}
