@@ -184,6 +184,7 @@ bool TQXMainScreen::SaveAs() {
     if (SaveLabelFile(*name)) {
       saved = true;
       FileName = *name;
+      CarryMergeSource();
       SetChangesMade(false);
       RecentFiles->Add(FileName);
       try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Layout.h"
+#include "print/MergeData.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -150,6 +151,20 @@ public:
   // Shows the selection's place and size in the status bar.
   void UpdateStatusSelection();
   void LabelPanelDroppedObjectEvent(QObject* sender);
+
+  // Mail merge: the design's data source, remembered per design file in the
+  // preferences file and named in the status bar.
+  std::optional<TMergeSettings> MergeSource;
+  QString MergeSourceFile; // the design file MergeSource belongs to
+  QAction* mnuMergeData = nullptr;
+  QLabel* StatusMerge = nullptr;
+  // "File > Merge Data...": the data source dialog.
+  void mnuMergeDataClick();
+  // Follows the design file: another file brings its own data source (or
+  // none), and the status bar names it.
+  void SyncMergeSource();
+  // A design saved under a new name keeps its data source.
+  void CarryMergeSource();
 
 protected:
   void closeEvent(QCloseEvent* event) override;

@@ -4,6 +4,7 @@
 // report, to a PDF file or a system printer, without any window or dialog.
 
 #include "document/Layout.h"
+#include "print/MergeData.h"
 
 #include <QString>
 #include <functional>
@@ -18,6 +19,11 @@ struct TBatchPrintOptions {
   int Sheets = 1;
   QString Positions;  // "1,2,5-9" (from 1); empty: every position
   bool Nudges = true; // apply the fine-tuning nudges of the program settings
+  // A data source (FileName set): one label per row, the rows setting the
+  // number of sheets.
+  TMergeSettings Merge;
+  // Told what the data source reports without failing (extra cells).
+  std::function<void(const QString&)> OnWarning;
   // Called after each finished sheet with its number and the total.
   std::function<void(int sheet, int sheets)> OnSheet;
 };
