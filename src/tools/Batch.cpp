@@ -318,7 +318,9 @@ int Print(QStringList args) {
   const QString error = BatchPrint(labels, design.Layout, options);
   design.Panel->SetPrinting(false);
   if (!error.isEmpty()) {
-    Err() << "tagora-batch: " << error << '\n';
+    // The program's line breaks ("\r") as a terminal shows them.
+    Err() << "tagora-batch: " << QString(error).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+          << '\n';
     return ExitFailed;
   }
   return ExitOk;
