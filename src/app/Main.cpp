@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/Graphp.h"
+#include "app/MergeFieldMenu.h"
 #include "app/RecentFiles.h"
 #include "app/Splash.h"
 #include "app/ToolIcons.h"
@@ -151,6 +152,11 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
   StatusMerge = new QLabel;
   StatusMerge->setObjectName(QStringLiteral("StatusMerge"));
   statusBar()->addPermanentWidget(StatusMerge);
+  FieldMenu = new TMergeFieldMenu(this, [this] {
+    if (!MergeSource) return QStringList();
+    TMergeData data(*MergeSource);
+    return data.Open().isEmpty() ? data.Columns() : QStringList();
+  });
   resize(602, menuBar()->sizeHint().height() + 410 + statusBar()->sizeHint().height());
   qApp->installEventFilter(this); // key preview: the window sees every key first
 

@@ -158,6 +158,8 @@ public:
   QString MergeSourceFile; // the design file MergeSource belongs to
   QAction* mnuMergeData = nullptr;
   QLabel* StatusMerge = nullptr;
+  // "Insert Field" in the text boxes of the object dialogs.
+  class TMergeFieldMenu* FieldMenu = nullptr;
   // "File > Merge Data...": the data source dialog.
   void mnuMergeDataClick();
   // Follows the design file: another file brings its own data source (or

@@ -103,6 +103,8 @@ void TMergeDataDialog::SetSettings(const std::optional<TMergeSettings>& s) {
   FirstRowNamesCheck->setChecked(settings.FirstRowNames);
   DropEmptyLinesCheck->setChecked(settings.DropEmptyLines);
   RowsEdit->setText(RowRangeText(settings.FirstRow, settings.LastRow));
+  // A separator chosen before is kept; none is found from the file.
+  PreviewedFile = settings.Separator ? settings.FileName : QString();
   LoadPreview();
   if (!settings.CopiesColumn.isEmpty()) {
     const int i = CopiesCombo->findText(settings.CopiesColumn);
@@ -133,13 +135,17 @@ void TMergeDataDialog::LoadPreview() {
   if (FileEdit->text().trimmed().isEmpty()) return;
   TMergeSettings s;
   s.FileName = FileEdit->text().trimmed();
-  s.Separator = ChosenSeparator();
+  // Another file shows with the separator found in it.
+  const bool newFile = s.FileName != PreviewedFile;
+  PreviewedFile = s.FileName;
+  s.Separator = newFile ? 0 : ChosenSeparator();
   s.FirstRowNames = FirstRowNamesCheck->isChecked();
   TMergeData data(s);
   if (const QString error = data.Open(); !error.isEmpty()) {
     InfoLabel->setText(DisplayText(error));
     return;
   }
+  if (newFile) SelectSeparator(data.Format().Separator);
   const QStringList& names = data.Columns();
   PreviewTable->setColumnCount(int(names.size()));
   PreviewTable->setHorizontalHeaderLabels(names);
@@ -170,11 +176,7 @@ void TMergeDataDialog::BrowseButtonClick() {
   if (!name) return;
   Removed = false;
   FileEdit->setText(*name);
-  // A new file shows with the separator found in it.
-  TMergeSettings s;
-  s.FileName = *name;
-  TMergeData data(s);
-  if (data.Open().isEmpty()) SelectSeparator(data.Format().Separator);
+  PreviewedFile.clear(); // found afresh, also in the same file
   LoadPreview();
 }
 

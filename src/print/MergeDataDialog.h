@@ -56,4 +56,5 @@ private:
   char ChosenSeparator() const;
   void SelectSeparator(char separator);
   bool Removed = false;
+  QString PreviewedFile; // the file the table shows
 };

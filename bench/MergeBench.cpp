@@ -1,0 +1,156 @@
+// Mail-merge benchmark: whole tagora-batch processes on the default 3 x 10
+// layout. A design with three merged text labels per label prints a
+// 30,000-row address file (1,000 sheets); its twin with the same texts typed
+// in prints 1,000 sheets without merging. Both are timed from process start
+// to exit (the median of several runs counts) with their peak memory. Then
+// the peak memory by the number of rows: 30,000 and 100,000 rows printed
+// whole, and a 1,000,000-row file read whole (checked and counted) of which
+// rows 1 to 30,000 print.
+//
+//   merge_bench [--runs R] [--batch PATH] [--million]   (--million: also
+//                                           print all 1,000,000 rows)
+
+#include "document/LabelObjectFiler.h"
+#include "objects/Gqxpanel32.h"
+#include "objects/text/Gplabel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Three text labels, in pixels at 96 per inch.
+void WriteDesign(const QString& fileName, const QStringList& captions) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  for (int i = 0; i < 3; ++i) {
+    auto* text = new TGPLabel(&owner);
+    panel.AddObject(text, QRect(10, 8 + 28 * i, 230, 24));
+    text->SetCaption(captions[i]);
+  }
+  TWindowLayout layout;
+  layout.Assign(DefaultLabelLayout());
+  TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout.Record());
+}
+
+// rows address rows, written a block at a time.
+void WriteRows(const QString& fileName, qint64 rows) {
+  QFile f(fileName);
+  f.open(QIODevice::WriteOnly);
+  f.write("Name,Street,City\n");
+  QByteArray block;
+  for (qint64 i = 1; i <= rows; ++i) {
+    block += "Jane Doe " + QByteArray::number(i) + "," + QByteArray::number(i % 997) +
+             " Sample Street,\"Springfield, ST " + QByteArray::number(10000 + i % 89999) + "\"\n";
+    if (block.size() > (1 << 20)) {
+      f.write(block);
+      block.clear();
+    }
+  }
+  f.write(block);
+}
+
+struct TRun {
+  double Seconds = 0;
+  long PeakKb = 0;
+  int Status = -1;
+};
+
+// Runs a process with stdout and stderr discarded.
+TRun Run(const QStringList& args) {
+  std::vector<QByteArray> bytes;
+  for (const QString& a : args)
+    bytes.push_back(a.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& b : bytes)
+    argv.push_back(b.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  TRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return run;
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.PeakKb = usage.ru_maxrss;
+  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+TRun Median(const QStringList& args, int runs) {
+  std::vector<TRun> all;
+  for (int i = 0; i < runs; ++i)
+    all.push_back(Run(args));
+  std::sort(all.begin(), all.end(),
+            [](const TRun& a, const TRun& b) { return a.Seconds < b.Seconds; });
+  return all[all.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  int runs = 3;
+  bool million = false;
+  QString batch = QFileInfo(app.applicationDirPath() + "/tagora-batch").absoluteFilePath();
+  while (!args.isEmpty()) {
+    const QString a = args.takeFirst();
+    if (a == "--runs" && !args.isEmpty()) runs = std::max(1, args.takeFirst().toInt());
+    if (a == "--batch" && !args.isEmpty()) batch = args.takeFirst();
+    if (a == "--million") million = true;
+  }
+  QTemporaryDir dir;
+  const QString merged = dir.filePath("merged.qx"), plain = dir.filePath("plain.qx");
+  WriteDesign(merged, {"${Name}", "${Street}", "${City}"});
+  WriteDesign(plain, {"Jane Doe 15000", "47 Sample Street", "Springfield, ST 25000"});
+  const QString rows30k = dir.filePath("30k.csv"), rows100k = dir.filePath("100k.csv"),
+                rows1m = dir.filePath("1m.csv");
+  WriteRows(rows30k, 30000);
+  WriteRows(rows100k, 100000);
+  WriteRows(rows1m, 1000000);
+  const QString out = dir.filePath("out.pdf");
+
+  std::printf("1,000 sheets of 30 labels, three text labels each (median of %d runs)\n", runs);
+  const TRun without = Median({batch, plain, "-o", out, "--sheets", "1000"}, runs);
+  std::printf("  without merge:          %7.2f s  peak %7ld KB  (exit %d)\n", without.Seconds,
+              without.PeakKb, without.Status);
+  const TRun with = Median({batch, merged, "-o", out, "--merge", rows30k}, runs);
+  std::printf("  30,000 rows merged:     %7.2f s  peak %7ld KB  (exit %d)\n", with.Seconds,
+              with.PeakKb, with.Status);
+  std::printf("  ratio merged / plain:   %7.2f\n\n", with.Seconds / without.Seconds);
+
+  std::printf("Peak memory by rows (one run each)\n");
+  const TRun r100k = Run({batch, merged, "-o", out, "--merge", rows100k});
+  std::printf("  100,000 rows (3,334 sheets):              %7.2f s  peak %7ld KB  (exit %d)\n",
+              r100k.Seconds, r100k.PeakKb, r100k.Status);
+  const TRun r1mPart = Run({batch, merged, "-o", out, "--merge", rows1m, "--rows", "1-30000"});
+  std::printf("  1,000,000-row file, rows 1-30,000 print: %7.2f s  peak %7ld KB  (exit %d)\n",
+              r1mPart.Seconds, r1mPart.PeakKb, r1mPart.Status);
+  if (million) {
+    const TRun r1m = Run({batch, merged, "-o", out, "--merge", rows1m});
+    std::printf("  1,000,000 rows (33,334 sheets):           %7.2f s  peak %7ld KB  (exit %d)\n",
+                r1m.Seconds, r1m.PeakKb, r1m.Status);
+  }
+  return 0;
+}
