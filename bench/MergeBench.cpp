@@ -1,14 +1,16 @@
 // Mail-merge benchmark: whole tagora-batch processes on the default 3 x 10
 // layout. A design with three merged text labels per label prints a
 // 30,000-row address file (1,000 sheets); its twin with the same texts typed
-// in prints 1,000 sheets without merging. Both are timed from process start
-// to exit (the median of several runs counts) with their peak memory. Then
-// the peak memory by the number of rows: 30,000 and 100,000 rows printed
-// whole, and a 1,000,000-row file read whole (checked and counted) of which
-// rows 1 to 30,000 print.
+// in prints 1,000 sheets without merging. The two run in turns and are timed
+// from process start to exit, by processor and wall time (the median by
+// processor time of several runs counts), with their peak memory. Then the
+// peak memory by the number of rows: 100,000 rows printed whole, and a
+// 1,000,000-row file read whole twice (checked and counted, then read to its
+// last row, which prints).
 //
 //   merge_bench [--runs R] [--batch PATH] [--million]   (--million: also
 //                                           print all 1,000,000 rows)
+//   merge_bench --design OUT.qx             writes the merged design
 
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
@@ -65,6 +67,7 @@ void WriteRows(const QString& fileName, qint64 rows) {
 
 struct TRun {
   double Seconds = 0;
+  double CpuSeconds = 0; // user + system: less at the mercy of a busy machine
   long PeakKb = 0;
   int Status = -1;
 };
@@ -91,18 +94,27 @@ TRun Run(const QStringList& args) {
   wait4(pid, &status, 0, &usage);
   run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.PeakKb = usage.ru_maxrss;
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  run.CpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   posix_spawn_file_actions_destroy(&actions);
   return run;
 }
 
-TRun Median(const QStringList& args, int runs) {
-  std::vector<TRun> all;
-  for (int i = 0; i < runs; ++i)
-    all.push_back(Run(args));
-  std::sort(all.begin(), all.end(),
-            [](const TRun& a, const TRun& b) { return a.Seconds < b.Seconds; });
-  return all[all.size() / 2];
+// Runs a and b in turns, so a busy machine weighs on both alike; the median
+// by processor time of each.
+std::pair<TRun, TRun> Alternate(const QStringList& a, const QStringList& b, int runs) {
+  std::vector<TRun> as, bs;
+  for (int i = 0; i < runs; ++i) {
+    as.push_back(Run(a));
+    bs.push_back(Run(b));
+  }
+  const auto median = [](std::vector<TRun>& all) {
+    std::sort(all.begin(), all.end(),
+              [](const TRun& x, const TRun& y) { return x.CpuSeconds < y.CpuSeconds; });
+    return all[all.size() / 2];
+  };
+  return {median(as), median(bs)};
 }
 
 } // namespace
@@ -119,6 +131,10 @@ int main(int argc, char** argv) {
     if (a == "--runs" && !args.isEmpty()) runs = std::max(1, args.takeFirst().toInt());
     if (a == "--batch" && !args.isEmpty()) batch = args.takeFirst();
     if (a == "--million") million = true;
+    if (a == "--design" && !args.isEmpty()) {
+      WriteDesign(args.takeFirst(), {"${Name}", "${Street}", "${City}"});
+      return 0;
+    }
   }
   QTemporaryDir dir;
   const QString merged = dir.filePath("merged.qx"), plain = dir.filePath("plain.qx");
@@ -132,25 +148,22 @@ int main(int argc, char** argv) {
   const QString out = dir.filePath("out.pdf");
 
   std::printf("1,000 sheets of 30 labels, three text labels each (median of %d runs)\n", runs);
-  const TRun without = Median({batch, plain, "-o", out, "--sheets", "1000"}, runs);
-  std::printf("  without merge:          %7.2f s  peak %7ld KB  (exit %d)\n", without.Seconds,
-              without.PeakKb, without.Status);
-  const TRun with = Median({batch, merged, "-o", out, "--merge", rows30k}, runs);
-  std::printf("  30,000 rows merged:     %7.2f s  peak %7ld KB  (exit %d)\n", with.Seconds,
-              with.PeakKb, with.Status);
-  std::printf("  ratio merged / plain:   %7.2f\n\n", with.Seconds / without.Seconds);
+  const auto [without, with] = Alternate({batch, plain, "-o", out, "--sheets", "1000"},
+                                         {batch, merged, "-o", out, "--merge", rows30k}, runs);
+  const auto show = [](const char* name, const TRun& r) {
+    std::printf("  %-22s %7.2f s cpu  %7.2f s wall  peak %7ld KB  (exit %d)\n", name, r.CpuSeconds,
+                r.Seconds, r.PeakKb, r.Status);
+  };
+  show("without merge:", without);
+  show("30,000 rows merged:", with);
+  std::printf("  ratio merged / plain:  %7.2f cpu  %7.2f wall\n\n",
+              with.CpuSeconds / without.CpuSeconds, with.Seconds / without.Seconds);
 
   std::printf("Peak memory by rows (one run each)\n");
-  const TRun r100k = Run({batch, merged, "-o", out, "--merge", rows100k});
-  std::printf("  100,000 rows (3,334 sheets):              %7.2f s  peak %7ld KB  (exit %d)\n",
-              r100k.Seconds, r100k.PeakKb, r100k.Status);
-  const TRun r1mPart = Run({batch, merged, "-o", out, "--merge", rows1m, "--rows", "1-30000"});
-  std::printf("  1,000,000-row file, rows 1-30,000 print: %7.2f s  peak %7ld KB  (exit %d)\n",
-              r1mPart.Seconds, r1mPart.PeakKb, r1mPart.Status);
-  if (million) {
-    const TRun r1m = Run({batch, merged, "-o", out, "--merge", rows1m});
-    std::printf("  1,000,000 rows (33,334 sheets):           %7.2f s  peak %7ld KB  (exit %d)\n",
-                r1m.Seconds, r1m.PeakKb, r1m.Status);
-  }
+  show("100,000 rows:", Run({batch, merged, "-o", out, "--merge", rows100k}));
+  // The last row only: both passes (the check and the print) read every row.
+  show("1,000,000 rows read:",
+       Run({batch, merged, "-o", out, "--merge", rows1m, "--rows", "1000000-"}));
+  if (million) show("1,000,000 rows:", Run({batch, merged, "-o", out, "--merge", rows1m}));
   return 0;
 }

@@ -178,8 +178,14 @@ QString TMergeData::Rewind() {
 }
 
 bool TMergeData::Lookup(QStringView name, QString& value) const {
-  const auto it = Index.constFind(name.toString());
-  int i = it == Index.cend() ? -1 : *it;
+  // A few columns are found without making a string of the name.
+  int i = -1;
+  if (Names.size() <= 32) {
+    for (int c = 0; c < Names.size() && i < 0; ++c)
+      if (Names[c] == name) i = Index.value(Names[c]);
+  } else {
+    i = Index.value(name.toString(), -1);
+  }
   if (i < 0) {
     // Without a name, a column is still known as "Column N".
     if (!name.startsWith(QLatin1String("Column "))) return false;

@@ -30,7 +30,9 @@ TMergeDataDialog::TMergeDataDialog(QWidget* parent) : QDialog(parent) {
   BrowseButton = new QPushButton(QStringLiteral("&Browse..."), this);
   fileRow->addWidget(FileEdit, 1);
   fileRow->addWidget(BrowseButton);
-  form->addRow(QStringLiteral("Data &file"), fileRow);
+  auto* fileLabel = new QLabel(QStringLiteral("Data &file"), this);
+  fileLabel->setBuddy(FileEdit);
+  form->addRow(fileLabel, fileRow);
   SeparatorCombo = new QComboBox(this);
   SeparatorCombo->addItems(
       {QStringLiteral("Comma (,)"), QStringLiteral("Semicolon (;)"), QStringLiteral("Tab")});
@@ -53,7 +55,7 @@ TMergeDataDialog::TMergeDataDialog(QWidget* parent) : QDialog(parent) {
   PreviewTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
   PreviewTable->setSelectionBehavior(QAbstractItemView::SelectColumns);
   PreviewTable->setSelectionMode(QAbstractItemView::SingleSelection);
-  PreviewTable->setMinimumSize(480, 200);
+  PreviewTable->setMinimumSize(560, 260);
   column->addWidget(PreviewTable, 1);
   InfoLabel = new QLabel(this);
   InfoLabel->setWordWrap(true);

@@ -300,6 +300,7 @@ QFont TGBaseLabel::CanvasFont() const {
 }
 
 QString TGBaseLabel::DrawingCaption() const {
+  if (FPrintCaption) return *FPrintCaption;
   return SymbolDrawingText(FFont.Name, MergeText(FCaption));
 }
 
@@ -514,16 +515,25 @@ void TGBaseLabel::Paint(QPainter& p) {
 }
 
 void TGBaseLabel::PrintTo(TBaseReport& report, double x, double y) {
-  // A merged caption is laid out for its row; the bounds it may fit stay the
-  // design's, so every row starts from the same box.
+  // A merged caption is formed once per label. It is laid out for its row
+  // only where its width counts (turned, aligned right or centred, or no
+  // width of its own); the bounds it may fit stay the design's, so every row
+  // starts from the same box.
   const bool merged = MergeActive() && HasMergeFields(FCaption);
+  struct TPrintCaption {
+    std::optional<QString>& Caption;
+    ~TPrintCaption() { Caption.reset(); }
+  } formed{FPrintCaption};
+  if (merged) FPrintCaption = SymbolDrawingText(FFont.Name, MergeText(FCaption));
+  const bool relayout =
+      merged && (FAngle != 0 || FAlignment != TAlignment::taLeftJustify || width() <= 5);
   const QRect bounds = geometry();
-  if (FNeedsLayout || merged) CalcLayout(); // the drawing has the laid-out size
+  if (FNeedsLayout || relayout) CalcLayout(); // the drawing has the laid-out size
   const double P = ScreenPixelsPerInch();
   report.StretchDraw(x + Left() / P, y + Top() / P, x + (Left() + Width()) / P,
                      y + (Top() + Height()) / P, QRectF(0, 0, width(), height()),
                      [this](QPainter& p) { DrawContent(p); });
-  if (merged) {
+  if (relayout) {
     if (geometry() != bounds)
       SetDerivedBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     FNeedsLayout = true;
