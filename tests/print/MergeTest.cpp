@@ -464,3 +464,25 @@ TEST_F(MergeKindsTest, TheDialogShowsColumnsAndFirstRowsAndFindsTheSeparator) {
   ASSERT_EQ(Script.Informations.size(), 1);
   EXPECT_TRUE(Script.Informations[0].startsWith("Rows \"80-20\""));
 }
+
+TEST_F(MergeKindsTest, ACentredCaptionIsCentredForItsRow) {
+  delete Mark;
+  Mark = nullptr;
+  auto* centred = new TGPLabel(Prep.get());
+  Prep->Panel->AddObject(centred, QRect(0, 2, 240, 20));
+  centred->SetCaption("${Name}");
+  centred->SetAlignment(TAlignment::taCenter);
+  TMergeSettings s;
+  s.FileName = WriteFile(Dir.filePath("rows.csv"), "Name\nW\nWWWWWWWWWWWW\n");
+  Prep->SetMerge(s);
+  Prep->NoneButtonClick();
+  Prep->SheetClick(Prep->Rects[0].center().x(), Prep->Rects[0].center().y());
+  const QRect before = centred->geometry();
+  const QString pdf = PrintPdf();
+  const std::vector<TPdfWord> words = PdfWords(pdf);
+  ASSERT_EQ(words.size(), 2u);
+  // Both centred on the same point, whatever their width.
+  EXPECT_NEAR((words[0].XMin + words[0].XMax) / 2, (words[1].XMin + words[1].XMax) / 2, 3);
+  EXPECT_GT(words[1].XMax - words[1].XMin, 5 * (words[0].XMax - words[0].XMin));
+  EXPECT_EQ(centred->geometry(), before);
+}
