@@ -1,12 +1,13 @@
 // Mail-merge benchmark: whole tagora-batch processes on the default 3 x 10
 // layout. A design with three merged text labels per label prints a
 // 30,000-row address file (1,000 sheets); its twin with the same texts typed
-// in prints 1,000 sheets without merging. The two run in turns and are timed
-// from process start to exit, by processor and wall time (the median by
-// processor time of several runs counts), with their peak memory. Then the
-// peak memory by the number of rows: 100,000 rows printed whole, and a
-// 1,000,000-row file read whole twice (checked and counted, then read to its
-// last row, which prints).
+// in prints 1,000 sheets without merging, and so does a twin of three
+// counters (a text of its own on every label, as merged texts are). Pairs
+// run in turns and are timed from process start to exit, by processor and
+// wall time (the median by processor time of several runs counts), with
+// their peak memory. Then the peak memory by the number of rows: 100,000
+// rows printed whole, and a 1,000,000-row file read whole twice (checked
+// and counted, then read to its last row, which prints).
 //
 //   merge_bench [--runs R] [--batch PATH] [--million]   (--million: also
 //                                           print all 1,000,000 rows)
@@ -14,6 +15,7 @@
 
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
+#include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 
 #include <QApplication>
@@ -42,6 +44,25 @@ void WriteDesign(const QString& fileName, const QStringList& captions) {
     auto* text = new TGPLabel(&owner);
     panel.AddObject(text, QRect(10, 8 + 28 * i, 230, 24));
     text->SetCaption(captions[i]);
+  }
+  TWindowLayout layout;
+  layout.Assign(DefaultLabelLayout());
+  TGLabelObjectFiler().WriteLabelFile(&panel, fileName, layout.Record());
+}
+
+// Three counters "Jane Doe n", "n Sample Street", "Springfield, ST n": a
+// text of its own on every label without merging.
+void WriteCounterDesign(const QString& fileName) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  const char* before[3] = {"Jane Doe ", "", "Springfield, ST "};
+  const char* after[3] = {"", " Sample Street", ""};
+  for (int i = 0; i < 3; ++i) {
+    auto* counter = new TGCounterLabel(&owner);
+    panel.AddObject(counter, QRect(10, 8 + 28 * i, 230, 24));
+    counter->SetTextBefore(QString::fromLatin1(before[i]));
+    counter->SetTextAfter(QString::fromLatin1(after[i]));
+    counter->SetStartingnumber(10000 * (i + 1));
   }
   TWindowLayout layout;
   layout.Assign(DefaultLabelLayout());
@@ -140,6 +161,8 @@ int main(int argc, char** argv) {
   const QString merged = dir.filePath("merged.qx"), plain = dir.filePath("plain.qx");
   WriteDesign(merged, {"${Name}", "${Street}", "${City}"});
   WriteDesign(plain, {"Jane Doe 15000", "47 Sample Street", "Springfield, ST 25000"});
+  const QString counters = dir.filePath("counters.qx");
+  WriteCounterDesign(counters);
   const QString rows30k = dir.filePath("30k.csv"), rows100k = dir.filePath("100k.csv"),
                 rows1m = dir.filePath("1m.csv");
   WriteRows(rows30k, 30000);
@@ -156,8 +179,16 @@ int main(int argc, char** argv) {
   };
   show("without merge:", without);
   show("30,000 rows merged:", with);
-  std::printf("  ratio merged / plain:  %7.2f cpu  %7.2f wall\n\n",
+  std::printf("  ratio merged / plain:  %7.2f cpu  %7.2f wall\n",
               with.CpuSeconds / without.CpuSeconds, with.Seconds / without.Seconds);
+  // Texts that differ on every label without merging: the shaping each
+  // distinct text costs, which the plain twin never pays.
+  const auto [counted, merged2] = Alternate({batch, counters, "-o", out, "--sheets", "1000"},
+                                            {batch, merged, "-o", out, "--merge", rows30k}, runs);
+  show("three counters:", counted);
+  show("30,000 rows merged:", merged2);
+  std::printf("  ratio merged / counters: %5.2f cpu  %7.2f wall\n\n",
+              merged2.CpuSeconds / counted.CpuSeconds, merged2.Seconds / counted.Seconds);
 
   std::printf("Peak memory by rows (one run each)\n");
   show("100,000 rows:", Run({batch, merged, "-o", out, "--merge", rows100k}));
