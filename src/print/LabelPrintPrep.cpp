@@ -305,9 +305,9 @@ void TLabelPrintPrep::DoPrint(bool print) {
     data = std::make_unique<TMergeData>(*Merge);
     TPanelDesign design(*Panel);
     qint64 labels = 0, sheets = 0;
-    QString error = MergeError;
-    if (error.isEmpty())
-      error = PrepareMerge(*data, design, qint64(window.Job.Positions.size()), labels, sheets);
+    // Read afresh: the file may have changed since the dialog counted it.
+    const QString error =
+        PrepareMerge(*data, design, qint64(window.Job.Positions.size()), labels, sheets);
     if (!error.isEmpty()) {
       ShowInformation(error);
       return;
