@@ -190,6 +190,7 @@ bool TQXMainScreen::SaveAs() {
     if (SaveLabelFile(*name)) {
       saved = true;
       FileName = *name;
+      CarryMergeSource();
       SetChangesMade(false);
       RecentFiles->Add(FileName);
       try {

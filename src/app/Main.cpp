@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/Graphp.h"
+#include "app/MergeFieldMenu.h"
 #include "app/RecentFiles.h"
 #include "app/Splash.h"
 #include "app/ToolIcons.h"
@@ -26,6 +27,7 @@
 #include "platform/Screen.h"
 #include "print/ExportPicture.h"
 #include "print/LabelPrintPrep.h"
+#include "print/MergeDataDialog.h"
 #include "print/PrintFineTune.h"
 #include "print/SheetJob.h"
 #include "report/ReportPrinter.h"
@@ -154,6 +156,14 @@ TQXMainScreen::TQXMainScreen(QWidget* parent) : QMainWindow(parent) {
   StatusSelection->setObjectName(QStringLiteral("StatusSelection"));
   statusBar()->addWidget(StatusPointer);
   statusBar()->addWidget(StatusSelection, 1);
+  StatusMerge = new QLabel;
+  StatusMerge->setObjectName(QStringLiteral("StatusMerge"));
+  statusBar()->addPermanentWidget(StatusMerge);
+  FieldMenu = new TMergeFieldMenu(this, [this] {
+    if (!MergeSource) return QStringList();
+    TMergeData data(*MergeSource);
+    return data.Open().isEmpty() ? data.Columns() : QStringList();
+  });
   resize(602, menuBar()->sizeHint().height() + 410 + statusBar()->sizeHint().height());
   qApp->installEventFilter(this); // key preview: the window sees every key first
 
@@ -235,6 +245,8 @@ void TQXMainScreen::CreateMenus() {
   mnuPrint = FileMenu->addAction(QStringLiteral("&Print or Preview"));
   mnuPrint->setShortcut(QKeySequence::Print);
   connect(mnuPrint, &QAction::triggered, this, &TQXMainScreen::mnuPrintClick);
+  mnuMergeData = FileMenu->addAction(QStringLiteral("&Merge Data..."));
+  connect(mnuMergeData, &QAction::triggered, this, &TQXMainScreen::mnuMergeDataClick);
   PrinterFineTuning1 = FileMenu->addAction(QStringLiteral("Printer Fine &Tuning"));
   connect(PrinterFineTuning1, &QAction::triggered, this, &TQXMainScreen::PrinterFineTuning1Click);
   mnuPrintSetup = FileMenu->addAction(QStringLiteral("Printer &Setup"));
@@ -517,6 +529,7 @@ void TQXMainScreen::SetChangesMade(bool flag) {
 }
 
 void TQXMainScreen::SetButtons() {
+  SyncMergeSource();
   mnuSave->setEnabled(!FileName.isEmpty());
   setWindowTitle(FileName.isEmpty() ? QStringLiteral("Tagora")
                                     : QStringLiteral("Tagora - ") + QFileInfo(FileName).fileName());
@@ -752,6 +765,7 @@ void TQXMainScreen::mnuPrintClick() {
     prep.SetLayout(LabelLayout);
     TLabelLayout read;
     TGLabelObjectFiler().ReadLabelFile(&prep, prep.Panel, read, scratch);
+    prep.SetMerge(MergeSource);
     CenterForm(&prep);
     ExecuteDialog(prep);
   } catch (...) {
@@ -1120,4 +1134,47 @@ bool TQXMainScreen::eventFilter(QObject* watched, QEvent* event) {
         w && (w == Panel1 || w == Panel2 || Panel1->isAncestorOf(w) || Panel2->isAncestorOf(w)))
       SetDefaultCursor();
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TQXMainScreen::SyncMergeSource() {
+  if (FileName != MergeSourceFile) {
+    MergeSource = LoadMergeSettings(FileName);
+    MergeSourceFile = FileName;
+  }
+  if (!StatusMerge) return;
+  StatusMerge->setText(MergeSource
+                           ? QStringLiteral("Merge: ") + QFileInfo(MergeSource->FileName).fileName()
+                           : QString());
+  StatusMerge->setToolTip(MergeSource ? MergeSource->FileName : QString());
+}
+
+void TQXMainScreen::CarryMergeSource() {
+  if (MergeSource && !FileName.isEmpty()) {
+    try {
+      SaveMergeSettings(FileName, *MergeSource);
+    } catch (const std::exception&) {
+      // Only the remembering is lost.
+    }
+  }
+  MergeSourceFile = FileName;
+}
+
+void TQXMainScreen::mnuMergeDataClick() {
+  TMergeDataDialog dialog(this);
+  dialog.SetSettings(MergeSource);
+  if (ExecuteDialog(dialog) != QDialog::Accepted) return;
+  MergeSource = dialog.Settings();
+  MergeSourceFile = FileName;
+  if (!FileName.isEmpty()) {
+    try {
+      if (MergeSource)
+        SaveMergeSettings(FileName, *MergeSource);
+      else
+        ForgetMergeSettings(FileName);
+    } catch (const std::exception&) {
+      ShowInformation(QStringLiteral("The data source cannot be remembered: the preferences "
+                                     "file cannot be written."));
+    }
+  }
+  SyncMergeSource();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Layout.h"
+#include "print/MergeData.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -166,6 +167,22 @@ public:
   // Shows the selection's place and size in the status bar.
   void UpdateStatusSelection();
   void LabelPanelDroppedObjectEvent(QObject* sender);
+
+  // Mail merge: the design's data source, remembered per design file in the
+  // preferences file and named in the status bar.
+  std::optional<TMergeSettings> MergeSource;
+  QString MergeSourceFile; // the design file MergeSource belongs to
+  QAction* mnuMergeData = nullptr;
+  QLabel* StatusMerge = nullptr;
+  // "Insert Field" in the text boxes of the object dialogs.
+  class TMergeFieldMenu* FieldMenu = nullptr;
+  // "File > Merge Data...": the data source dialog.
+  void mnuMergeDataClick();
+  // Follows the design file: another file brings its own data source (or
+  // none), and the status bar names it.
+  void SyncMergeSource();
+  // A design saved under a new name keeps its data source.
+  void CarryMergeSource();
 
 protected:
   void closeEvent(QCloseEvent* event) override;

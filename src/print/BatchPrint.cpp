@@ -9,6 +9,8 @@
 #include "report/ReportPrinter.h"
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 
 std::optional<std::vector<qint64>> ParsePositions(const QString& text, qint64 count,
                                                   QString* error) {
@@ -108,10 +110,22 @@ QString BatchPrint(TSheetDesign& design, const TWindowLayout& layout,
   job.Design = &design;
   job.Calibrate(layout, calibration);
   job.Sheets = options.Sheets;
+  std::unique_ptr<TMergeData> data;
+  if (!options.Merge.FileName.isEmpty()) {
+    data = std::make_unique<TMergeData>(options.Merge);
+    qint64 labels = 0, sheets = 0;
+    const QString error = PrepareMerge(*data, design, qint64(job.Positions.size()), labels, sheets);
+    if (!error.isEmpty()) return error;
+    if (sheets > std::numeric_limits<int>::max()) return QStringLiteral("Too many rows.");
+    if (!data->Warning().isEmpty() && options.OnWarning) options.OnWarning(data->Warning());
+    job.Merge = data.get();
+    job.Sheets = int(sheets);
+  }
+  const int totalSheets = job.Sheets;
   // A sheet is done when the next one starts, and at the end.
   int lastSheet = 1;
-  job.OnLabel = [&options, &lastSheet](qint64, int sheet) {
-    if (sheet != lastSheet && options.OnSheet) options.OnSheet(lastSheet, options.Sheets);
+  job.OnLabel = [&options, &lastSheet, totalSheets](qint64, int sheet) {
+    if (sheet != lastSheet && options.OnSheet) options.OnSheet(lastSheet, totalSheets);
     lastSheet = sheet;
     return true;
   };
@@ -121,6 +135,6 @@ QString BatchPrint(TSheetDesign& design, const TWindowLayout& layout,
     return QString::fromLocal8Bit(e.what());
   }
   if (printer.Aborted()) return QStringLiteral("The print job was cancelled.");
-  if (options.OnSheet) options.OnSheet(options.Sheets, options.Sheets);
+  if (options.OnSheet) options.OnSheet(totalSheets, totalSheets);
   return QString();
 }

@@ -4,6 +4,7 @@
 // report, to a PDF file or a system printer, without any window or dialog.
 
 #include "document/Layout.h"
+#include "print/MergeData.h"
 
 #include <QString>
 #include <functional>
@@ -27,6 +28,11 @@ struct TBatchPrintOptions {
   QString Export;
   int ExportDpi = 300;
   bool ExportTransparent = false;
+  // A data source (FileName set): one label per row, the rows setting the
+  // number of sheets.
+  TMergeSettings Merge;
+  // Told what the data source reports without failing (extra cells).
+  std::function<void(const QString&)> OnWarning;
   // Called after each finished sheet with its number and the total.
   std::function<void(int sheet, int sheets)> OnSheet;
 };

@@ -3,6 +3,7 @@
 #include "platform/PrinterCalibration.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "objects/Gqxpanel32.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,6 +100,11 @@ TLabelPrintPrep::TLabelPrintPrep(TReportPrinter* printer, QWidget* parent)
   side->addWidget(PagesSpin);
   CountCaption = new QLabel(this);
   side->addWidget(CountCaption);
+  MergeCaption = new QLabel(this);
+  MergeCaption->setWordWrap(true);
+  MergeCaption->setMaximumWidth(220);
+  MergeCaption->hide();
+  side->addWidget(MergeCaption);
   side->addStretch();
   PrintButton = new QPushButton(QStringLiteral("&Print"), this);
   PreviewButton = new QPushButton(QStringLiteral("Pre&view"), this);
@@ -198,6 +205,7 @@ void TLabelPrintPrep::SheetClick(int x, int y) {
     }
   }
   SheetPicture->update();
+  UpdateMergeSheets();
 }
 
 bool TLabelPrintPrep::AnyChecked() const {
@@ -209,11 +217,13 @@ bool TLabelPrintPrep::AnyChecked() const {
 void TLabelPrintPrep::AllButtonClick() {
   Selected.assign(Selected.size(), true);
   SheetPicture->update();
+  UpdateMergeSheets();
 }
 
 void TLabelPrintPrep::NoneButtonClick() {
   Selected.assign(Selected.size(), false);
   SheetPicture->update();
+  UpdateMergeSheets();
 }
 
 void TLabelPrintPrep::PrinterComboChange(int index) {
@@ -237,6 +247,39 @@ void TLabelPrintPrep::FormActivate() {
   DetermineRectangles();
   PagesSpin->setValue(1);
   SheetPicture->update();
+  UpdateMergeSheets();
+}
+
+void TLabelPrintPrep::SetMerge(const std::optional<TMergeSettings>& settings) {
+  Merge = settings;
+  MergeLabels = 0;
+  MergeError.clear();
+  QString warning;
+  if (Merge) {
+    TMergeData data(*Merge);
+    MergeError = data.Open();
+    if (MergeError.isEmpty()) MergeError = data.CountLabels(MergeLabels);
+    warning = data.Warning();
+  }
+  MergeCaption->setVisible(bool(Merge));
+  if (Merge) {
+    const QString name = Merge->FileName == QLatin1String("-")
+                             ? QStringLiteral("standard input")
+                             : QFileInfo(Merge->FileName).fileName();
+    MergeCaption->setText(
+        MergeError.isEmpty() ? QStringLiteral("Merging %1: %2 labels").arg(name).arg(MergeLabels) +
+                                   (warning.isEmpty() ? QString() : QStringLiteral("\n") + warning)
+                             : QStringLiteral("Merging %1: %2").arg(name, DisplayText(MergeError)));
+  }
+  UpdateMergeSheets();
+}
+
+void TLabelPrintPrep::UpdateMergeSheets() {
+  PagesSpin->setEnabled(!Merge);
+  if (!Merge) return;
+  const qint64 perSheet = qint64(ChosenPositions(Selected).size());
+  const qint64 sheets = perSheet > 0 ? (MergeLabels + perSheet - 1) / perSheet : 0;
+  PagesSpin->setValue(int(std::clamp<qint64>(sheets, 1, PagesSpin->maximum())));
 }
 
 bool TLabelPrintPrep::event(QEvent* e) {
@@ -252,14 +295,31 @@ void TLabelPrintPrep::DoPrint(bool print) {
   }
 
   TLabelPrinter window(this);
-  Panel->SetPrinting(true);
-  if (!print) Panel->SetPreviewMode(true);
   window.Panel = Panel;
   window.PrintFlag = print;
   // The printer's own calibration when it has one, for the preview too.
   window.Job.Calibrate(Layout, JobCalibration(ReportPrinter, Settings()));
   window.Job.Positions = ChosenPositions(Selected);
   window.Job.Sheets = PagesToPrint();
+  // With a data source: its fields and rows are checked before anything is
+  // printed, and the rows set the number of sheets.
+  std::unique_ptr<TMergeData> data;
+  if (Merge) {
+    data = std::make_unique<TMergeData>(*Merge);
+    TPanelDesign design(*Panel);
+    qint64 labels = 0, sheets = 0;
+    // Read afresh: the file may have changed since the dialog counted it.
+    const QString error =
+        PrepareMerge(*data, design, qint64(window.Job.Positions.size()), labels, sheets);
+    if (!error.isEmpty()) {
+      ShowInformation(error);
+      return;
+    }
+    window.Job.Merge = data.get();
+    window.Job.Sheets = int(std::min<qint64>(sheets, print ? INT_MAX : MaxPreviewSheets));
+  }
+  Panel->SetPrinting(true);
+  if (!print) Panel->SetPreviewMode(true);
 
   std::unique_ptr<QBuffer> stream;
   if (print) {

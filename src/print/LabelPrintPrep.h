@@ -5,6 +5,7 @@
 // a preview of the design held on its own hidden design panel.
 
 #include "document/Layout.h"
+#include "print/MergeData.h"
 #include "print/SheetJob.h"
 
 #include <QDialog>
@@ -64,6 +65,19 @@ public:
   void FormActivate();
   // The page count to print: the spin box's value, at least 1.
   int PagesToPrint() const;
+
+  // A data source for the design: its rows are counted at once; the page
+  // spin then shows the sheets they fill at the chosen positions and cannot
+  // be edited. None: the spin works as without merging.
+  void SetMerge(const std::optional<TMergeSettings>& settings);
+  // Shows the sheets the rows fill for the current selection.
+  void UpdateMergeSheets();
+  // The most sheets a merged preview shows.
+  static constexpr int MaxPreviewSheets = 100;
+  std::optional<TMergeSettings> Merge;
+  qint64 MergeLabels = 0;
+  QString MergeError; // from counting the rows; shown when printing
+  QLabel* MergeCaption = nullptr;
 
   int PixelsPerInch = 96;
   TWindowLayout Layout;

@@ -65,7 +65,8 @@ void TLabelPrinter::RunJob() {
     std::optional<TPanelDesign> design;
     if (Panel) design.emplace(*Panel);
     Job.Design = design ? &*design : nullptr;
-    if (!PrintFlag) Job.Sheets = 1;
+    // A preview shows one sheet; a merged one the sheets its rows fill.
+    if (!PrintFlag && !Job.Merge) Job.Sheets = 1;
     Job.OnBeforePrint = [this](TBaseReport& r) { BeforePrintLabels(r); };
     // The status is repainted and events are handled at most every
     // StatusInterval ms: both cost more than a label. The answer stops a

@@ -6,8 +6,10 @@
 #include "platform/ProgramSettings.h"
 #include "platform/Screen.h"
 #include "report/ReportPrinter.h"
+#include "print/MergeData.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 void TPanelDesign::StartPrintRun() {
   Panel.StartPrintRunAll();
@@ -107,9 +109,18 @@ void TSheetJob::PrintLabels(TBaseReport& report) {
   // its rectangle, as the panel clips it on screen (one clip per label).
   const bool clip = Design && !Design->FitsLabel(Layout.LabelWidth, Layout.LabelHeight);
   const int sheets = std::max(Sheets, 1);
-  for (int sheet = 0; sheet < sheets; ++sheet) {
+  // With a data source, a row is at hand before each label is placed, so
+  // no page is begun that would stay empty.
+  const auto nextRow = [this] {
+    if (Merge->NextLabel()) return true;
+    if (!Merge->Error().isEmpty()) throw std::runtime_error(Merge->Error().toStdString());
+    return false;
+  };
+  bool more = !Merge || nextRow();
+  for (int sheet = 0; sheet < sheets && more; ++sheet) {
     if (sheet > 0) report.NewPage();
     for (const qint64 index : positions) {
+      if (!more) break;
       const QPointF at =
           LabelPosition(Layout, int(index / Layout.Across), int(index % Layout.Across));
       report.SetBrush(Qt::black, Qt::NoBrush);
@@ -121,13 +132,17 @@ void TSheetJob::PrintLabels(TBaseReport& report) {
                               at.y() + Layout.LabelHeight);
           report.SelectClip();
         }
-        Design->PrintLabel(report, at.x(), at.y());
+        {
+          const TMergeScope row(Merge ? Merge->Row() : nullptr);
+          Design->PrintLabel(report, at.x(), at.y());
+        }
         if (clip) {
           report.ClearClip();
           report.PopClip();
         }
         Design->NextLabel();
       }
+      if (Merge) more = nextRow();
       if (OnLabel && !OnLabel(index + 1, sheet + 1)) {
         StoppedEarly = true;
         report.Abort();

@@ -13,6 +13,7 @@
 class TGBasePanel;
 class TReportPrinter;
 struct TPrinterCalibration;
+class TMergeFeed;
 struct TProgramSettings;
 
 // What a job prints: the objects of one label design.
@@ -73,6 +74,10 @@ public:
   // off the sheet are left out, each position prints once.
   std::vector<qint64> Positions;
   int Sheets = 1;
+  // A data source (not owned): each printed label takes its next label's
+  // row, and the job ends when they run out, Sheets being then the most it
+  // prints. An error reading the rows passes on.
+  TMergeFeed* Merge = nullptr;
   // Called after each printed label with its position number and its sheet
   // (both from 1). Returning false ends the job at once: the report is
   // aborted, so it delivers nothing.

@@ -5,6 +5,7 @@
 //   tagora-batch FILE.qx -o OUT.pdf [--sheets N] [--positions 1,2,5-9] [--no-nudges]
 //   tagora-batch FILE.qx --printer NAME [...]   prints FILE as the print dialog does
 //   tagora-batch --thumbnail IN.qx OUT.png --size N   the design as a picture
+//   tagora-batch FILE.qx -o OUT.pdf --merge ROWS.csv|- [--rows 20-80] [...]   one label per row
 //   tagora-batch --help
 //
 // Each command is one entry of the command table, each print option one row
@@ -198,6 +199,51 @@ const std::vector<TPrintOption>& PrintOptions() {
          o.Positions = v;
          return QString();
        }},
+      {{QStringLiteral("--merge")},
+       QStringLiteral("ROWS.csv"),
+       QStringLiteral("mail merge: one label per row of a CSV file (\"-\": standard input), "
+                      "${Column} fields filled from the row; the rows set the number of sheets"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.Merge.FileName = v;
+         return QString();
+       }},
+      {{QStringLiteral("--separator")},
+       QStringLiteral(",|;|tab"),
+       QStringLiteral("the separator of the merge file (default: found from the file)"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.Merge.Separator = ParseSeparator(v);
+         return o.Merge.Separator ? QString()
+                                  : QStringLiteral("--separator takes \",\", \";\" or tab");
+       }},
+      {{QStringLiteral("--rows")},
+       QStringLiteral("20-80"),
+       QStringLiteral("the rows of the merge file to print, numbered from 1 after the names"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         QString error;
+         ParseRowRange(v, o.Merge.FirstRow, o.Merge.LastRow, &error);
+         return error;
+       }},
+      {{QStringLiteral("--copies-column")},
+       QStringLiteral("NAME"),
+       QStringLiteral("the merge file's column giving each row's number of labels (0 to 9999)"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.Merge.CopiesColumn = v;
+         return QString();
+       }},
+      {{QStringLiteral("--no-names")},
+       QString(),
+       QStringLiteral("the merge file's first row is data; its columns are \"Column 1\", ..."),
+       [](TBatchPrintOptions& o, const QString&) {
+         o.Merge.FirstRowNames = false;
+         return QString();
+       }},
+      {{QStringLiteral("--keep-empty-lines")},
+       QString(),
+       QStringLiteral("keep multi-line lines whose merge fields are all empty"),
+       [](TBatchPrintOptions& o, const QString&) {
+         o.Merge.DropEmptyLines = false;
+         return QString();
+       }},
       {{QStringLiteral("--no-nudges")},
        QString(),
        QStringLiteral("leave out the printer fine-tuning nudges of the preferences"),
@@ -305,6 +351,19 @@ int Print(QStringList args) {
       }
     };
   }
+  if (!options.Merge.FileName.isEmpty()) {
+    // The rows set the number of sheets: progress for long jobs.
+    options.OnSheet = [](int sheet, int sheets) {
+      const int step = sheets >= 1000 ? 100 : 10;
+      if (sheets >= 100 && (sheet % step == 0 || sheet == sheets)) {
+        Err() << "tagora-batch: sheet " << sheet << " of " << sheets << '\n';
+        Err().flush();
+      }
+    };
+    options.OnWarning = [](const QString& warning) {
+      Err() << "tagora-batch: " << warning << '\n';
+    };
+  }
   design.Panel->SetPrinting(true);
   TPanelDesign labels(*design.Panel);
   TExportOptions look;
@@ -314,7 +373,9 @@ int Print(QStringList args) {
                                   : BatchPrint(labels, design.Layout, options);
   design.Panel->SetPrinting(false);
   if (!error.isEmpty()) {
-    Err() << "tagora-batch: " << error << '\n';
+    // The program's line breaks ("\r") as a terminal shows them.
+    Err() << "tagora-batch: " << QString(error).replace(QLatin1Char('\r'), QLatin1Char('\n'))
+          << '\n';
     return ExitFailed;
   }
   return ExitOk;

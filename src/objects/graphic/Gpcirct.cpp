@@ -1,5 +1,6 @@
 #include "objects/graphic/Gpcirct.h"
 
+#include "design/MergeFields.h"
 #include "design/PenBrush.h"
 #include "document/Published.h"
 #include "objects/graphic/gpcirctprop.h"
@@ -217,7 +218,7 @@ QFont TGPCircleText::CanvasFont() const {
 TCircleLayout TGPCircleText::Layout() const {
   const QFontMetrics fm(CanvasFont());
   TCircleLayoutInput in;
-  in.Caption = FCaption;
+  in.Caption = MergeText(FCaption);
   in.Degrees = FDegrees;
   in.StartingVector = FStartingVector;
   in.Mirror = FMirror;
@@ -242,7 +243,7 @@ void TGPCircleText::DrawTo(QPainter& p) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(0, 0, W - 1, H - 1));
   }
-  if (!FCaption.isEmpty()) {
+  if (!MergeText(FCaption).isEmpty()) {
     const QFont font = CanvasFont();
     const QFontMetrics fm(font);
     p.setFont(font);

@@ -1,5 +1,6 @@
 #include "objects/text/Gpbasel.h"
 
+#include "design/MergeFields.h"
 #include "design/PenBrush.h"
 #include "document/Published.h"
 #include "objects/text/Gf3d.h"
@@ -299,7 +300,8 @@ QFont TGBaseLabel::CanvasFont() const {
 }
 
 QString TGBaseLabel::DrawingCaption() const {
-  return SymbolDrawingText(FFont.Name, FCaption);
+  if (FPrintCaption) return *FPrintCaption;
+  return SymbolDrawingText(FFont.Name, MergeText(FCaption));
 }
 
 void TGBaseLabel::CalcLayout() {
@@ -414,7 +416,7 @@ const QTextLayout& TGBaseLabel::CaptionLayout(const QFont& font, const QPaintDev
     FCaptionLayout->endLayout();
     // A counter's captions differ in their digits only: their ink is found
     // once for all of them, with every digit counted as wide as any digit.
-    const QString key = FInkDigitsAlike ? DigitsAsZero(FCaption) : FCaption;
+    const QString key = FInkDigitsAlike ? DigitsAsZero(text) : text;
     if (const auto it = FInks.constFind(key); it != FInks.cend()) {
       FCaptionInk = *it;
     } else {
@@ -513,11 +515,29 @@ void TGBaseLabel::Paint(QPainter& p) {
 }
 
 void TGBaseLabel::PrintTo(TBaseReport& report, double x, double y) {
-  if (FNeedsLayout) CalcLayout(); // the drawing has the laid-out size
+  // A merged caption is formed once per label. It is laid out for its row
+  // only where its width counts (turned, aligned right or centred, or no
+  // width of its own); the bounds it may fit stay the design's, so every row
+  // starts from the same box.
+  const bool merged = MergeActive() && HasMergeFields(FCaption);
+  struct TPrintCaption {
+    std::optional<QString>& Caption;
+    ~TPrintCaption() { Caption.reset(); }
+  } formed{FPrintCaption};
+  if (merged) FPrintCaption = SymbolDrawingText(FFont.Name, MergeText(FCaption));
+  const bool relayout =
+      merged && (FAngle != 0 || FAlignment != TAlignment::taLeftJustify || width() <= 5);
+  const QRect bounds = geometry();
+  if (FNeedsLayout || relayout) CalcLayout(); // the drawing has the laid-out size
   const double P = ScreenPixelsPerInch();
   report.StretchDraw(x + Left() / P, y + Top() / P, x + (Left() + Width()) / P,
                      y + (Top() + Height()) / P, QRectF(0, 0, width(), height()),
                      [this](QPainter& p) { DrawContent(p); });
+  if (relayout) {
+    if (geometry() != bounds)
+      SetDerivedBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    FNeedsLayout = true;
+  }
 }
 
 void TGBaseLabel::CheckBoundsChanged() {

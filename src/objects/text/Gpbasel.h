@@ -218,4 +218,6 @@ private:
   mutable TGFont FCanvasFontOf;
   mutable float FCanvasScale = 0;
   mutable int FCanvasPpi = 0;
+  // The merged caption of the label being printed.
+  std::optional<QString> FPrintCaption;
 };

@@ -1,5 +1,6 @@
 #include "objects/text/Gpmbasel.h"
 
+#include "design/MergeFields.h"
 #include "design/PenBrush.h"
 #include "document/Published.h"
 #include "objects/text/SymbolFonts.h"
@@ -9,6 +10,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 TGMultiLineBaseLabel::TGMultiLineBaseLabel(QObject* owner) : TGGraphicControl(owner) {
   resize(190, 33);
@@ -70,7 +72,7 @@ QFont TGMultiLineBaseLabel::CanvasFont() const {
 QStringList TGMultiLineBaseLabel::DrawingItems() const {
   QStringList lines;
   lines.reserve(FItems.size());
-  for (const QString& item : FItems)
+  for (const QString& item : MergeLines(FItems))
     lines << SymbolDrawingText(FFont.Name, item);
   return lines;
 }
@@ -145,7 +147,18 @@ void TGMultiLineBaseLabel::WrapLines() {
 }
 
 QStringList TGMultiLineBaseLabel::DrawnLines() const {
-  QStringList L = FWordWrap ? FWrappedLines : DrawingItems();
+  // Merged lines are wrapped for their row; a text whose fields all came out
+  // empty prints nothing rather than the placeholder.
+  const bool merged = MergeActive() && std::any_of(FItems.cbegin(), FItems.cend(), HasMergeFields);
+  QStringList L;
+  if (merged && FWordWrap) {
+    const QFontMetrics fm(CanvasFont());
+    for (const QString& item : DrawingItems())
+      L << WrapText(item, fm, width());
+  } else {
+    L = FWordWrap && !merged ? FWrappedLines : DrawingItems();
+  }
+  if (merged) return L;
   if (L.isEmpty()) L << QStringLiteral("<blank>");
   if (L.size() == 1 && L.first().trimmed().isEmpty()) L << QStringLiteral("<blank>");
   return L;
