@@ -305,6 +305,8 @@ QWidget* TQXMainScreen::CreateToolbar() {
        psSuperText},
       {"DrawCircleTextbutton", "CircleText Tool \rCircular or semi-circular text using any font",
        tiCircleText, psCircleText},
+      {"DrawBarcodeButton", "Barcode tool \rBarcodes and QR codes, also from a counter", tiBarcode,
+       psBarcode},
   };
   auto* group = new QButtonGroup(Panel2);
   group->setExclusive(true);
