@@ -9,9 +9,14 @@
 //                                           then the peak memory by sheets
 //   print_bench --bare N OUT.pdf            the bare twin alone
 //   print_bench --design OUT.qx             writes the bench's design
+//
+// Then the same design with a QR code on every label (30 per sheet), once
+// with the same data on every label and once taking the counter's number,
+// printed by tagora-batch: the time per sheet.
 
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
+#include "objects/graphic/GBarcode.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
@@ -46,7 +51,12 @@ constexpr QRect CounterBounds(12, 50, 120, 24);
 const char* const TextCaption = "Jane Doe, 12 Sample Street";
 const char* const CounterBefore = "No. ";
 
-void WriteDesign(const QString& fileName) {
+constexpr QRect QrBounds(170, 8, 70, 70);
+
+// No QR code, one with fixed data, or one taking the counter's number.
+enum class TQr { qrNone, qrFixed, qrCounter };
+
+void WriteDesign(const QString& fileName, TQr qr = TQr::qrNone) {
   QWidget owner;
   TGTagoraPanel32 panel(&owner);
   auto* rect = new TGLabelShapes(&owner);
@@ -59,6 +69,14 @@ void WriteDesign(const QString& fileName) {
   panel.AddObject(counter, CounterBounds);
   counter->SetTextBefore(QString::fromLatin1(CounterBefore));
   counter->SetStartingnumber(1);
+  if (qr != TQr::qrNone) {
+    auto* code = new TGBarcode(&owner);
+    panel.AddObject(code, QrBounds);
+    code->SetKind(TBarcodeKind::bkQRCode);
+    code->SetModuleWidth(20);
+    code->SetData(QStringLiteral("https://example.org/labels/sheet"));
+    if (qr == TQr::qrCounter) code->SetCounter(counter);
+  }
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
@@ -185,6 +203,29 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
                 a.Seconds, b.Seconds, a.Seconds / b.Seconds, a.CpuSeconds, b.CpuSeconds,
                 a.CpuSeconds / b.CpuSeconds, a.PeakKiB / 1024.0, b.PeakKiB / 1024.0,
                 QFileInfo(out).size() / 1024.0, QFileInfo(bare).size() / 1024.0);
+  }
+  // 30 QR codes per sheet: the time a sheet takes, from the difference of
+  // 1 and 200 sheets (process start and the first encode cancel out).
+  std::printf("30 QR codes per sheet, tagora-batch, median of %d:\n", runs);
+  for (const TQr qr : {TQr::qrNone, TQr::qrFixed, TQr::qrCounter}) {
+    const QString qrDesign = dir.filePath(QStringLiteral("qr.qx"));
+    WriteDesign(qrDesign, qr);
+    auto args = [&](int sheets) {
+      QStringList a = batchArgs(sheets);
+      a[1] = qrDesign;
+      return a;
+    };
+    std::vector<TRun> one, many;
+    for (int i = 0; i < runs; ++i) {
+      one.push_back(Spawn(args(1)));
+      many.push_back(Spawn(args(200)));
+    }
+    const TRun a = Median(one), b = Median(many);
+    const char* name = qr == TQr::qrNone    ? "no QR code"
+                       : qr == TQr::qrFixed ? "same data on every label"
+                                            : "the counter's number";
+    std::printf("  %-26s %7.2f ms per sheet (%.3f s for 1 sheet, %.3f s for 200)\n", name,
+                (b.Seconds - a.Seconds) / 199 * 1000, a.Seconds, b.Seconds);
   }
   std::printf("peak memory of tagora-batch by sheets:");
   for (const int sheets : {1, 100, 1000, 3000}) {

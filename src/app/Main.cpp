@@ -326,7 +326,7 @@ QWidget* TQXMainScreen::CreateToolbar() {
             [this, state] { LabelPanel->SetPanelState(state); });
     if (tool.State == psPointing) Pointerbutton = button;
   }
-  row->addSpacing(8);
+  row->addSpacing(4); // narrow: the toolbar keeps room for one more tool within 602 pixels
 
   auto* spinner = new QWidget;
   spinner->setObjectName(QStringLiteral("ZoomSpinner"));

@@ -22,7 +22,7 @@ constexpr int IconSize = 24;
 const char* const IconFiles[] = {"pointer",    "text",     "multiline", "counter",    "symbol",
                                  "rectangle",  "ellipse",  "roundrect", "line",       "image",
                                  "supershape", "richtext", "supertext", "circletext", "grid",
-                                 "snap",       "art",       "barcode"};
+                                 "snap",       "art",      "barcode"};
 static_assert(std::size(IconFiles) == Ord(TToolIcon::tiBarcode) + 1);
 
 // Renders an SVG resource into a transparent pixmap of size x size device pixels.

@@ -54,12 +54,12 @@ TEST(BarcodeEncoder, DataAKindCannotHoldGivesTheReason) {
       {bkEAN13, "12345", "EAN-13 takes 12 digits"},
       {bkEAN13, "9638507", "EAN-13 takes 12 digits"}, // an EAN-8 number
       {bkEAN8, "400638133393", "EAN-8 takes 7 digits"},
-      {bkEAN13, "400638133394", ""},            // no check digit given: fine
-      {bkEAN13, "4006381333932", "Error"},      // wrong check digit
-      {bkUPCA, "12345ABCDEF", "Error"},         // letters
-      {bkITF14, "12345678901234567", "Error"},  // too long
-      {bkGS1128, "01095011015300", "Error"},    // no application identifier
-      {bkIntelligentMail, "123", "Error"},      // too short
+      {bkEAN13, "400638133394", ""},           // no check digit given: fine
+      {bkEAN13, "4006381333932", "Error"},     // wrong check digit
+      {bkUPCA, "12345ABCDEF", "Error"},        // letters
+      {bkITF14, "12345678901234567", "Error"}, // too long
+      {bkGS1128, "01095011015300", "Error"},   // no application identifier
+      {bkIntelligentMail, "123", "Error"},     // too short
       {bkCode128, QString(), "No data to encode"},
       {bkQRCode, QString(MaxBarcodeBytes + 1, 'A'), "Too much data"},
       {bkDataMatrix, QString(4000, '7'), "Error"}, // beyond the largest symbol
@@ -273,7 +273,9 @@ void Open(QObject* owner, QWidget* panel, QByteArray bytes) {
 TEST_F(BarcodeCounterLink, SurvivesSaveAndOpenWithTheSameBytes) {
   const QByteArray saved = Save(Panel);
   // The counter is the record before the barcode and the panel's second counter.
-  EXPECT_TRUE(saved.contains(QByteArray("\x07" "Counter\x01\x02\xFF\x02\x01\x00", 14)));
+  EXPECT_TRUE(saved.contains(QByteArray("\x07"
+                                        "Counter\x01\x02\xFF\x02\x01\x00",
+                                        14)));
   // Opening renames everything; the link is by place.
   QWidget owner;
   TGTagoraPanel32 other;

@@ -29,7 +29,9 @@ const TKindInfo Kinds[] = {
 };
 static_assert(std::size(Kinds) == size_t(BarcodeKindCount));
 
-bool Known(TBarcodeKind kind) { return Ord(kind) >= 0 && Ord(kind) < BarcodeKindCount; }
+bool Known(TBarcodeKind kind) {
+  return Ord(kind) >= 0 && Ord(kind) < BarcodeKindCount;
+}
 
 int EncodeCount = 0;
 
@@ -82,8 +84,7 @@ std::shared_ptr<TBarcodeSymbol> Encode(const TBarcodeRequest& r) {
   }
   const int status = ZBarcode_Encode_and_Buffer_Vector(
       z.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()), 0);
-  if (status >= ZINT_ERROR || !z->vector)
-    return Failed(QString::fromUtf8(z->errtxt).trimmed());
+  if (status >= ZINT_ERROR || !z->vector) return Failed(QString::fromUtf8(z->errtxt).trimmed());
 
   auto s = std::make_shared<TBarcodeSymbol>();
   if (status != 0) s->Warning = QString::fromUtf8(z->errtxt).trimmed();
@@ -101,7 +102,10 @@ std::shared_ptr<TBarcodeSymbol> Encode(const TBarcodeRequest& r) {
 }
 
 QString Key(const TBarcodeRequest& r) {
-  return QStringLiteral("%1|%2|%3|%4|").arg(Ord(r.Kind)).arg(r.ShowText).arg(r.ErrorCorrection)
+  return QStringLiteral("%1|%2|%3|%4|")
+             .arg(Ord(r.Kind))
+             .arg(r.ShowText)
+             .arg(r.ErrorCorrection)
              .arg(r.BarHeight, 0, 'g', 10) +
          r.Data;
 }
@@ -111,7 +115,9 @@ QString BarcodeKindName(TBarcodeKind kind) {
   return Known(kind) ? QString::fromLatin1(Kinds[Ord(kind)].Name) : QString();
 }
 
-bool IsLinearKind(TBarcodeKind kind) { return Known(kind) && Kinds[Ord(kind)].Linear; }
+bool IsLinearKind(TBarcodeKind kind) {
+  return Known(kind) && Kinds[Ord(kind)].Linear;
+}
 
 QStringList ErrorCorrectionLevels(TBarcodeKind kind) {
   const QString automatic = QStringLiteral("Automatic");
@@ -136,19 +142,29 @@ QStringList ErrorCorrectionLevels(TBarcodeKind kind) {
 QString SampleBarcodeData(TBarcodeKind kind) {
   using enum TBarcodeKind;
   switch (kind) {
-  case bkEAN13: return QStringLiteral("400638133393");
-  case bkEAN8: return QStringLiteral("9638507");
-  case bkUPCA: return QStringLiteral("03600029145");
-  case bkUPCE: return QStringLiteral("0123456");
-  case bkITF14: return QStringLiteral("1540014128876");
-  case bkGS1128: return QStringLiteral("[01]09501101530008");
-  case bkIntelligentMail: return QStringLiteral("01234567094987654321");
-  case bkCode39: return QStringLiteral("TAGORA-1");
+  case bkEAN13:
+    return QStringLiteral("400638133393");
+  case bkEAN8:
+    return QStringLiteral("9638507");
+  case bkUPCA:
+    return QStringLiteral("03600029145");
+  case bkUPCE:
+    return QStringLiteral("0123456");
+  case bkITF14:
+    return QStringLiteral("1540014128876");
+  case bkGS1128:
+    return QStringLiteral("[01]09501101530008");
+  case bkIntelligentMail:
+    return QStringLiteral("01234567094987654321");
+  case bkCode39:
+    return QStringLiteral("TAGORA-1");
   case bkQRCode:
   case bkAztec:
   case bkDataMatrix:
-  case bkPDF417: return QStringLiteral("https://example.org/tagora");
-  default: return QStringLiteral("TAGORA-1");
+  case bkPDF417:
+    return QStringLiteral("https://example.org/tagora");
+  default:
+    return QStringLiteral("TAGORA-1");
   }
 }
 
@@ -165,4 +181,6 @@ std::shared_ptr<const TBarcodeSymbol> EncodeBarcode(const TBarcodeRequest& reque
   return symbol;
 }
 
-int BarcodeEncodeCount() { return EncodeCount; }
+int BarcodeEncodeCount() {
+  return EncodeCount;
+}

@@ -29,10 +29,9 @@ enum class TBarcodeKind {
   bkIntelligentMail
 };
 template <> struct TEnumInfo<TBarcodeKind> {
-  static constexpr std::array Names{"bkCode128",     "bkCode39",   "bkEAN13",  "bkEAN8",
-                                    "bkUPCA",        "bkUPCE",     "bkITF14",  "bkGS1128",
-                                    "bkQRCode",      "bkDataMatrix", "bkPDF417", "bkAztec",
-                                    "bkIntelligentMail"};
+  static constexpr std::array Names{
+      "bkCode128", "bkCode39", "bkEAN13",      "bkEAN8",   "bkUPCA",  "bkUPCE",           "bkITF14",
+      "bkGS1128",  "bkQRCode", "bkDataMatrix", "bkPDF417", "bkAztec", "bkIntelligentMail"};
 };
 constexpr int BarcodeKindCount = int(TEnumInfo<TBarcodeKind>::Names.size());
 

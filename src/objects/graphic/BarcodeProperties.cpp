@@ -180,7 +180,7 @@ void TBarcodeProperties::FillErrorCorrection() {
   ErrorCorrectionBox->addItems(levels);
   ErrorCorrectionBox->setEnabled(!levels.isEmpty());
   const int level = Preview->ErrorCorrection();
-  ErrorCorrectionBox->setCurrentIndex(levels.isEmpty() ? -1
+  ErrorCorrectionBox->setCurrentIndex(levels.isEmpty()                      ? -1
                                       : level >= 0 && level < levels.size() ? level
                                                                             : 0);
 }

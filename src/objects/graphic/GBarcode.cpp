@@ -36,7 +36,9 @@ QList<TGCounterLabel*> SiblingCounters(const QWidget* object) {
   return list;
 }
 
-int ClampSide(double v) { return int(std::clamp(std::ceil(v - 1e-6), 1.0, double(MaxSide))); }
+int ClampSide(double v) {
+  return int(std::clamp(std::ceil(v - 1e-6), 1.0, double(MaxSide)));
+}
 } // namespace
 
 TGBarcode::TGBarcode(QObject* owner) : TGGraphicControl(owner) {
@@ -272,7 +274,9 @@ void TGBarcode::DrawTo(QPainter& p) {
   p.restore();
 }
 
-void TGBarcode::Paint(QPainter& p) { DrawTo(p); }
+void TGBarcode::Paint(QPainter& p) {
+  DrawTo(p);
+}
 
 void TGBarcode::PrintTo(TBaseReport& report, double x, double y) {
   if (!Symbol()->Ok()) return; // never a wrong code on paper
@@ -306,7 +310,9 @@ void TGBarcode::CopyFrom(const TGBarcode& source) {
   update();
 }
 
-bool TGBarcode::HasCounterLink() const { return Counter() != nullptr; }
+bool TGBarcode::HasCounterLink() const {
+  return Counter() != nullptr;
+}
 
 bool TGBarcode::CounterInStream(const TWriter& w) const {
   return w.Records.contains(const_cast<TGBarcode*>(this)) && w.Records.contains(Counter());

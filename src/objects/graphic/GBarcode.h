@@ -96,8 +96,8 @@ private:
   bool FTransparent = true;
   qint32 FBackColor = 0xFFFFFF;
   QPointer<TGCounterLabel> FCounter;
-  int PendingOffset = 0;      // read: the counter's offset in the stream, 0 none
-  int PendingPanelRank = -1;  // read: the counter's rank on the panel, -1 none
+  int PendingOffset = 0;     // read: the counter's offset in the stream, 0 none
+  int PendingPanelRank = -1; // read: the counter's rank on the panel, -1 none
   bool FFitting = false;
   mutable TBarcodeRequest LastRequest;
   mutable std::shared_ptr<const TBarcodeSymbol> LastSymbol;
