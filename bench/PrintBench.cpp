@@ -9,6 +9,7 @@
 //                                           then the peak memory by sheets
 //   print_bench --bare N OUT.pdf            the bare twin alone
 //   print_bench --design OUT.qx             writes the bench's design
+//   print_bench --qr [--runs R]             the QR code sheets below alone
 //
 // Then the same design with a QR code on every label (30 per sheet), once
 // with the same data on every label and once taking the counter's number,
@@ -164,6 +165,45 @@ TRun Median(std::vector<TRun> runs) {
   return median;
 }
 
+// 30 QR codes per sheet: the time a sheet takes, from the difference of 1 and
+// 200 sheets (process start and the first encode cancel out), wall and
+// processor time.
+int QrSheets(const QString& batch, int runs) {
+  QTemporaryDir dir;
+  const QString design = dir.filePath(QStringLiteral("qr.qx"));
+  const QString out = dir.filePath(QStringLiteral("qr.pdf"));
+  std::printf("30 QR codes per sheet, tagora-batch, median of %d:\n", runs);
+  for (const TQr qr : {TQr::qrNone, TQr::qrFixed, TQr::qrCounter}) {
+    WriteDesign(design, qr);
+    auto args = [&](int sheets) {
+      return QStringList{batch,
+                         design,
+                         QStringLiteral("-o"),
+                         out,
+                         QStringLiteral("--sheets"),
+                         QString::number(sheets),
+                         QStringLiteral("--no-nudges")};
+    };
+    std::vector<TRun> one, many;
+    for (int i = 0; i < runs; ++i) {
+      one.push_back(Spawn(args(1)));
+      many.push_back(Spawn(args(200)));
+      if (!one.back().Ok || !many.back().Ok) {
+        std::printf("  failed\n");
+        return 1;
+      }
+    }
+    const TRun a = Median(one), b = Median(many);
+    const char* name = qr == TQr::qrNone    ? "no QR code"
+                       : qr == TQr::qrFixed ? "same data on every label"
+                                            : "the counter's number";
+    std::printf("  %-26s %7.2f ms per sheet, %6.2f ms processor (200 sheets: %.3f s)\n", name,
+                (b.Seconds - a.Seconds) / 199 * 1000, (b.CpuSeconds - a.CpuSeconds) / 199 * 1000,
+                b.Seconds);
+  }
+  return 0;
+}
+
 int SideBySide(const QString& self, const QString& batch, int runs) {
   QTemporaryDir dir;
   const QString design = dir.filePath(QStringLiteral("bench.qx"));
@@ -204,29 +244,7 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
                 a.CpuSeconds / b.CpuSeconds, a.PeakKiB / 1024.0, b.PeakKiB / 1024.0,
                 QFileInfo(out).size() / 1024.0, QFileInfo(bare).size() / 1024.0);
   }
-  // 30 QR codes per sheet: the time a sheet takes, from the difference of
-  // 1 and 200 sheets (process start and the first encode cancel out).
-  std::printf("30 QR codes per sheet, tagora-batch, median of %d:\n", runs);
-  for (const TQr qr : {TQr::qrNone, TQr::qrFixed, TQr::qrCounter}) {
-    const QString qrDesign = dir.filePath(QStringLiteral("qr.qx"));
-    WriteDesign(qrDesign, qr);
-    auto args = [&](int sheets) {
-      QStringList a = batchArgs(sheets);
-      a[1] = qrDesign;
-      return a;
-    };
-    std::vector<TRun> one, many;
-    for (int i = 0; i < runs; ++i) {
-      one.push_back(Spawn(args(1)));
-      many.push_back(Spawn(args(200)));
-    }
-    const TRun a = Median(one), b = Median(many);
-    const char* name = qr == TQr::qrNone    ? "no QR code"
-                       : qr == TQr::qrFixed ? "same data on every label"
-                                            : "the counter's number";
-    std::printf("  %-26s %7.2f ms per sheet (%.3f s for 1 sheet, %.3f s for 200)\n", name,
-                (b.Seconds - a.Seconds) / 199 * 1000, a.Seconds, b.Seconds);
-  }
+  if (QrSheets(batch, runs) != 0) return 1;
   std::printf("peak memory of tagora-batch by sheets:");
   for (const int sheets : {1, 100, 1000, 3000}) {
     const TRun r = Spawn(batchArgs(sheets));
@@ -252,9 +270,10 @@ int main(int argc, char** argv) {
   }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));
   int runs = 5;
-  for (int i = 1; i + 1 < args.size(); i += 2) {
+  for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--runs")) runs = std::max(1, args[i + 1].toInt());
     if (args[i] == QLatin1String("--batch")) batch = args[i + 1];
   }
+  if (args.contains(QLatin1String("--qr"))) return QrSheets(batch, runs);
   return SideBySide(app.applicationFilePath(), batch, runs);
 }

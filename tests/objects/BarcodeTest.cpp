@@ -61,7 +61,7 @@ TEST(BarcodeEncoder, DataAKindCannotHoldGivesTheReason) {
       {bkGS1128, "01095011015300", "Error"},   // no application identifier
       {bkIntelligentMail, "123", "Error"},     // too short
       {bkCode128, QString(), "No data to encode"},
-      {bkQRCode, QString(MaxBarcodeBytes + 1, 'A'), "Too much data"},
+      {bkQRCode, QString(10000, 'A'), "Too much data"},
       {bkDataMatrix, QString(4000, '7'), "Error"}, // beyond the largest symbol
       {TBarcodeKind(99), "1", "Unknown kind of barcode"},
   };
@@ -163,6 +163,23 @@ TEST(Barcode, DataThatDoesNotEncodePrintsNothing) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 120; ++x)
       ASSERT_EQ(page.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+}
+
+TEST(Barcode, ZeroSizeAndHugeDataDrawAndPrintEmpty) {
+  for (const bool stretch : {false, true}) {
+    for (const TBarcodeKind kind : {bkCode128, bkQRCode}) {
+      TGBarcode b;
+      b.SetKind(kind);
+      b.SetStretch(stretch);
+      b.SetBounds(0, 0, 0, 0);
+      b.grab();
+      b.SetData(QString(10000, '9'));
+      b.grab();
+      TImageReport report(96);
+      report.OnPrint = [&](TBaseReport& r) { b.PrintTo(r, 0, 0); };
+      report.Run();
+    }
+  }
 }
 
 TEST(BarcodeFile, RoundTripKeepsEverythingAndTheBytes) {

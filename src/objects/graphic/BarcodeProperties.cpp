@@ -91,7 +91,9 @@ TBarcodeProperties::TBarcodeProperties(QWidget* parent) : QDialog(parent) {
   auto* moduleRow = new QHBoxLayout;
   moduleRow->addWidget(ModuleWidthSpin);
   moduleRow->addWidget(ModuleWidthLabel, 1);
-  form->addRow(QStringLiteral("&Module width"), moduleRow);
+  auto* moduleLabel = new QLabel(QStringLiteral("&Module width"));
+  moduleLabel->setBuddy(ModuleWidthSpin);
+  form->addRow(moduleLabel, moduleRow);
   form->addRow(QString(), StretchBox);
   form->addRow(QString(), ShowTextBox);
   form->addRow(QStringLiteral("Bar &color"), BarColorButton);
