@@ -353,8 +353,16 @@ void TGBarcode::BuildObjectMenu() {
   TGGraphicControl::BuildObjectMenu();
   QMenu* m = ObjectMenu();
   m->addSeparator();
+  TransparentItem = m->addAction(QStringLiteral("Transparent"));
+  TransparentItem->setCheckable(true);
+  connect(TransparentItem, &QAction::triggered, this, [this] { SetTransparent(!FTransparent); });
   connect(m->addAction(QStringLiteral("Barcode Properties")), &QAction::triggered, this,
           &TGBarcode::PropertiesClick);
+  connect(m, &QMenu::aboutToShow, this, &TGBarcode::UpdateObjectMenu);
+}
+
+void TGBarcode::UpdateObjectMenu() {
+  if (TransparentItem) TransparentItem->setChecked(FTransparent);
 }
 
 void TGBarcode::PropertiesClick() {

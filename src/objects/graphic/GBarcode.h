@@ -69,6 +69,8 @@ public:
   void CopyFrom(const TGBarcode& source);
 
   void BuildObjectMenu() override;
+  void UpdateObjectMenu() override;
+  QAction* TransparentItem = nullptr;
   // The "Barcode Properties" dialog; on OK the object takes the preview.
   void PropertiesClick();
   // Run by the design panel right after the barcode tool made the object.
