@@ -105,6 +105,37 @@ TEST_F(BarcodeScanTest, EveryKindThatZbarReadsScansToItsData) {
   }
 }
 
+// zbar has no Data Matrix reader: libdmtx's dmtxread reads it (dmtx-utils),
+// when it is there.
+TEST_F(BarcodeScanTest, DataMatrixScansWithDmtxread) {
+  if (QStandardPaths::findExecutable("dmtxread").isEmpty()) GTEST_SKIP() << "no dmtxread";
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  panel.resize(252, 96);
+  auto* b = new TGBarcode(&owner);
+  panel.AddObject(b, QRect(8, 8, 60, 60));
+  b->SetKind(bkDataMatrix);
+  b->SetModuleWidth(20);
+  b->SetData("Tagora DM 0042");
+  TPanelDesign design(panel);
+  TWindowLayout layout;
+  layout.Assign(DefaultLabelLayout());
+  TBatchPrintOptions options;
+  options.Output = File("dm.pdf");
+  options.Positions = "1";
+  options.Nudges = false;
+  ASSERT_EQ(BatchPrint(design, layout, options), QString());
+  const QString png = Folder.Path() + "dm";
+  QProcess render;
+  render.start("pdftoppm", {"-r", "300", "-gray", "-png", "-singlefile", "-W", "1000", "-H", "480",
+                            options.Output, png});
+  render.waitForFinished(120000);
+  QProcess dmtx;
+  dmtx.start("dmtxread", {"-N1", png + ".png"});
+  dmtx.waitForFinished(120000);
+  EXPECT_EQ(QString::fromUtf8(dmtx.readAllStandardOutput()).trimmed(), "Tagora DM 0042");
+}
+
 // A QR code with fixed data and a Code 128 barcode that takes a counter's
 // number, on every label of 1000 sheets printed by tagora-batch from the
 // saved file: each label's code carries its own number.
