@@ -8,7 +8,7 @@
 //   print_bench [--runs R] [--batch PATH]   1 and 1000 sheets side by side,
 //                                           then the peak memory by sheets
 //   print_bench --bare N OUT.pdf            the bare twin alone
-//   print_bench --design OUT.qx             writes the bench's design
+//   print_bench --design OUT.qx [qr|counter]  writes the bench's design (with a QR code)
 //   print_bench --qr [--runs R]             the QR code sheets below alone
 //
 // Then the same design with a QR code on every label (30 per sheet), once
@@ -264,8 +264,11 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() == 3 && args[1] == QLatin1String("--design")) {
-    WriteDesign(args[2]);
+  if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--design")) {
+    const QString qr = args.value(3);
+    WriteDesign(args[2], qr == QLatin1String("qr")        ? TQr::qrFixed
+                         : qr == QLatin1String("counter") ? TQr::qrCounter
+                                                          : TQr::qrNone);
     return 0;
   }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));
