@@ -14,9 +14,15 @@
 // Then 100 sheets of SuperShapes beside 100 sheets of the text design: one
 // gradient (or textured) SuperShape with a shadow on each of the 30 labels;
 // seconds and PDF bytes per sheet.
+//   print_bench --design OUT.qx [qr|counter]  writes the bench's design (with a QR code)
+//   print_bench --qr [--runs R]             the QR code sheets below alone
+// Then the same design with a QR code on every label (30 per sheet), once
+// with the same data on every label and once taking the counter's number,
+// printed by tagora-batch: the time per sheet.
 
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
+#include "objects/graphic/GBarcode.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/graphic/Gsshape.h"
 #include "objects/text/Gpclabel.h"
@@ -52,7 +58,12 @@ constexpr QRect CounterBounds(12, 50, 120, 24);
 const char* const TextCaption = "Jane Doe, 12 Sample Street";
 const char* const CounterBefore = "No. ";
 
-void WriteDesign(const QString& fileName) {
+constexpr QRect QrBounds(170, 8, 70, 70);
+
+// No QR code, one with fixed data, or one taking the counter's number.
+enum class TQr { qrNone, qrFixed, qrCounter };
+
+void WriteDesign(const QString& fileName, TQr qr = TQr::qrNone) {
   QWidget owner;
   TGTagoraPanel32 panel(&owner);
   auto* rect = new TGLabelShapes(&owner);
@@ -65,6 +76,14 @@ void WriteDesign(const QString& fileName) {
   panel.AddObject(counter, CounterBounds);
   counter->SetTextBefore(QString::fromLatin1(CounterBefore));
   counter->SetStartingnumber(1);
+  if (qr != TQr::qrNone) {
+    auto* code = new TGBarcode(&owner);
+    panel.AddObject(code, QrBounds);
+    code->SetKind(TBarcodeKind::bkQRCode);
+    code->SetModuleWidth(20);
+    code->SetData(QStringLiteral("https://example.org/labels/sheet"));
+    if (qr == TQr::qrCounter) code->SetCounter(counter);
+  }
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
@@ -179,6 +198,45 @@ TRun Median(std::vector<TRun> runs) {
   return median;
 }
 
+// 30 QR codes per sheet: the time a sheet takes, from the difference of 1 and
+// 200 sheets (process start and the first encode cancel out), wall and
+// processor time.
+int QrSheets(const QString& batch, int runs) {
+  QTemporaryDir dir;
+  const QString design = dir.filePath(QStringLiteral("qr.qx"));
+  const QString out = dir.filePath(QStringLiteral("qr.pdf"));
+  std::printf("30 QR codes per sheet, tagora-batch, median of %d:\n", runs);
+  for (const TQr qr : {TQr::qrNone, TQr::qrFixed, TQr::qrCounter}) {
+    WriteDesign(design, qr);
+    auto args = [&](int sheets) {
+      return QStringList{batch,
+                         design,
+                         QStringLiteral("-o"),
+                         out,
+                         QStringLiteral("--sheets"),
+                         QString::number(sheets),
+                         QStringLiteral("--no-nudges")};
+    };
+    std::vector<TRun> one, many;
+    for (int i = 0; i < runs; ++i) {
+      one.push_back(Spawn(args(1)));
+      many.push_back(Spawn(args(200)));
+      if (!one.back().Ok || !many.back().Ok) {
+        std::printf("  failed\n");
+        return 1;
+      }
+    }
+    const TRun a = Median(one), b = Median(many);
+    const char* name = qr == TQr::qrNone    ? "no QR code"
+                       : qr == TQr::qrFixed ? "same data on every label"
+                                            : "the counter's number";
+    std::printf("  %-26s %7.2f ms per sheet, %6.2f ms processor (200 sheets: %.3f s)\n", name,
+                (b.Seconds - a.Seconds) / 199 * 1000, (b.CpuSeconds - a.CpuSeconds) / 199 * 1000,
+                b.Seconds);
+  }
+  return 0;
+}
+
 int SideBySide(const QString& self, const QString& batch, int runs) {
   QTemporaryDir dir;
   const QString design = dir.filePath(QStringLiteral("bench.qx"));
@@ -252,6 +310,7 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
                 r.CpuSeconds / textCpu, QFileInfo(out).size() / 1024.0 / SurfaceSheets);
   }
 
+  if (QrSheets(batch, runs) != 0) return 1;
   std::printf("peak memory of tagora-batch by sheets:");
   for (const int sheets : {1, 100, 1000, 3000}) {
     const TRun r = Spawn(batchArgs(sheets));
@@ -271,8 +330,11 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   const QStringList args = app.arguments();
-  if (args.size() == 3 && args[1] == QLatin1String("--design")) {
-    WriteDesign(args[2]);
+  if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--design")) {
+    const QString qr = args.value(3);
+    WriteDesign(args[2], qr == QLatin1String("qr")        ? TQr::qrFixed
+                         : qr == QLatin1String("counter") ? TQr::qrCounter
+                                                          : TQr::qrNone);
     return 0;
   }
   if (args.size() == 3 &&
@@ -284,9 +346,10 @@ int main(int argc, char** argv) {
   }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));
   int runs = 5;
-  for (int i = 1; i + 1 < args.size(); i += 2) {
+  for (int i = 1; i + 1 < args.size(); ++i) {
     if (args[i] == QLatin1String("--runs")) runs = std::max(1, args[i + 1].toInt());
     if (args[i] == QLatin1String("--batch")) batch = args[i + 1];
   }
+  if (args.contains(QLatin1String("--qr"))) return QrSheets(batch, runs);
   return SideBySide(app.applicationFilePath(), batch, runs);
 }

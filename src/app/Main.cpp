@@ -368,6 +368,8 @@ QWidget* TQXMainScreen::CreateToolbar() {
        psSuperText},
       {"DrawCircleTextbutton", "CircleText Tool \rCircular or semi-circular text using any font",
        tiCircleText, psCircleText},
+      {"DrawBarcodeButton", "Barcode tool \rBarcodes and QR codes, also from a counter", tiBarcode,
+       psBarcode},
   };
   auto* group = new QButtonGroup(Panel2);
   group->setExclusive(true);
@@ -387,7 +389,7 @@ QWidget* TQXMainScreen::CreateToolbar() {
             [this, state] { LabelPanel->SetPanelState(state); });
     if (tool.State == psPointing) Pointerbutton = button;
   }
-  row->addSpacing(8);
+  row->addSpacing(4); // narrow: the toolbar keeps room for one more tool within 602 pixels
 
   auto* spinner = new QWidget;
   spinner->setObjectName(QStringLiteral("ZoomSpinner"));

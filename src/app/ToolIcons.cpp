@@ -22,8 +22,8 @@ constexpr int IconSize = 24;
 const char* const IconFiles[] = {"pointer",    "text",     "multiline", "counter",    "symbol",
                                  "rectangle",  "ellipse",  "roundrect", "line",       "image",
                                  "supershape", "richtext", "supertext", "circletext", "grid",
-                                 "snap",       "art"};
-static_assert(std::size(IconFiles) == Ord(TToolIcon::tiArt) + 1);
+                                 "snap",       "art",      "barcode"};
+static_assert(std::size(IconFiles) == Ord(TToolIcon::tiBarcode) + 1);
 
 // Renders an SVG resource into a transparent pixmap of size x size device pixels.
 QPixmap Render(const QString& resource, int size) {

@@ -21,7 +21,8 @@ enum class TToolIcon {
   tiCircleText,
   tiGrid,
   tiSnap,
-  tiArt
+  tiArt,
+  tiBarcode
 };
 
 QIcon ToolIcon(TToolIcon which);

@@ -50,6 +50,9 @@ public:
   QIODevice* Stream() const { return FStream; }
   // The object whose published methods event handlers refer to.
   QObject* Root = nullptr;
+  // The root objects the stream holds, in stream order, when the writer's
+  // caller knows them: lets an object store a link to another as its place.
+  QObjectList Records;
 
 protected:
   QIODevice* FStream;

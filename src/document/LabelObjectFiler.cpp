@@ -59,6 +59,7 @@ QObjectList TGLabelObjectFiler::LabelObjects(const QObject* panel) {
 
 void TGLabelObjectFiler::WriteObjects(const QObjectList& objects, QIODevice& stream) {
   TWriter writer(&stream);
+  writer.Records = objects;
   writer.WriteListBegin();
   for (QObject* o : objects)
     writer.WriteRootComponent(o);

@@ -3,6 +3,7 @@
 #include "design/DesignCursors.h"
 #include "document/Published.h"
 #include "objects/graphic/Gimage.h"
+#include "objects/graphic/GBarcode.h"
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/graphic/Gpcirct.h"
@@ -30,6 +31,7 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   TClassRegistry::Register(TSuperShape::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
   TClassRegistry::Register(TGPCircleText::StaticClass());
+  TClassRegistry::Register(TGBarcode::StaticClass()); // beyond the original list
 }
 
 void TGTagoraPanel32::SetPanelState(TLPanelState state) {
@@ -125,6 +127,13 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     circle->BuildObjectMenu();
     object = circle;
     editOnCreation = [circle] { circle->EditProperties(); };
+    break;
+  }
+  case psBarcode: {
+    auto* barcode = new TGBarcode(Owner());
+    barcode->BuildObjectMenu();
+    object = barcode;
+    editOnCreation = [barcode] { barcode->EditProperties(); };
     break;
   }
   default:

@@ -19,7 +19,8 @@ enum class TLPanelState {
   psSuperShape = 10,
   psRichLabel = 11,
   psSuperText = 12,
-  psCircleText = 13
+  psCircleText = 13,
+  psBarcode = 14
 };
 
 // The program's design panel: knows the program's object classes, registers

@@ -30,6 +30,7 @@ constexpr int UserDefinedLayout = 41002;
 constexpr int LabelsPrint = 41003;
 constexpr int PrinterFineTuning = 41004;
 constexpr int Preview = 41005;
+constexpr int Barcode = 41010;
 } // namespace HelpTopic
 
 // What ShowHelpTopic says while no help pages are installed.

@@ -68,9 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QImage image(panel->size(), QImage::Format_RGB32);
   panel->render(&image);
   TFuzzReport report;
+  // Two labels, counters advancing in between: barcodes take a linked
+  // counter's next number.
   report.OnPrint = [panel](TBaseReport& r) {
-    for (TGGraphicControl* object : panel->LabelObjects())
-      object->PrintTo(r, 0.25, 0.5);
+    const QList<TGGraphicControl*> objects = panel->LabelObjects();
+    for (TGGraphicControl* object : objects)
+      object->StartPrintRun();
+    for (const double x : {0.25, 3.0}) {
+      for (TGGraphicControl* object : objects)
+        object->PrintTo(r, x, 0.5);
+      for (TGGraphicControl* object : objects)
+        object->NextLabel();
+    }
   };
   report.Run();
   delete panel;
