@@ -8,6 +8,7 @@
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "objects/text/Gpmlabel.h"
+#include "objects/text/Gprichl.h"
 #include "objects/text/Gpslabel.h"
 
 TGTagoraPanel32::TGTagoraPanel32(QWidget* parent) : TGBasePanel(parent) {
@@ -25,6 +26,7 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   TClassRegistry::Register(TGSymbolLabel::StaticClass());
   TClassRegistry::Register(TGMultiLineLabel::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
+  TClassRegistry::Register(TGPRichBaseLabel::StaticClass());
   TClassRegistry::Register(TGPCircleText::StaticClass());
 }
 
@@ -100,6 +102,13 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     auto* line = new TGLineShape(Owner());
     line->SetLineStyle(TLineStyle::stVertical);
     object = line;
+    break;
+  }
+  case psRichLabel: {
+    auto* rich = new TGPRichBaseLabel(Owner());
+    rich->BuildObjectMenu();
+    object = rich;
+    editOnCreation = [rich] { rich->EditRichText(); };
     break;
   }
   case psCircleText: {
