@@ -90,7 +90,7 @@ struct TFont {
 class TRtfParser {
 public:
   TRtfParser(const QByteArray& rtf, QTextDocument& doc)
-      : Data(rtf.constData()), End(rtf.constData() + rtf.size()), Doc(doc), Cursor(&doc) {}
+      : Data(rtf.constData()), End(rtf.constData() + rtf.size()), Cursor(&doc) {}
 
   void Run();
 
@@ -118,7 +118,6 @@ private:
   const char* Data;
   const char* End;
   const char* P = nullptr;
-  QTextDocument& Doc;
   QTextCursor Cursor;
 
   std::vector<TState> Stack;
