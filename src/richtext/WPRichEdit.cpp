@@ -11,14 +11,28 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
+namespace {
+// The page's text, drawn without the frame Qt puts round a focused item.
+class TPageTextItem : public QGraphicsTextItem {
+public:
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
+    QStyleOptionGraphicsItem plain(*option);
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QGraphicsTextItem::paint(painter, &plain, widget);
+  }
+};
+} // namespace
+
 TWPRichEdit::TWPRichEdit(QWidget* parent) : QGraphicsView(parent) {
   Scene = new QGraphicsScene(this);
-  Item = new QGraphicsTextItem;
+  Item = new TPageTextItem;
   Scene->addItem(Item);
   setScene(Scene);
   setFrameShape(QFrame::NoFrame);
@@ -183,6 +197,7 @@ TWPToolBar::TWPToolBar(QWidget* parent) : QToolBar(parent) {
   FontList = new QFontComboBox;
   FontList->setObjectName(QStringLiteral("FontList"));
   FontList->setToolTip(QStringLiteral("Font"));
+  FontList->setMaximumWidth(170);
   addWidget(FontList);
   SizeList = new QComboBox;
   SizeList->setObjectName(QStringLiteral("SizeList"));
@@ -240,20 +255,20 @@ TWPToolBar::TWPToolBar(QWidget* parent) : QToolBar(parent) {
     QTextCharFormat f;
     set(f);
     Editor->MergeCharFormat(f);
-    Editor->setFocus();
   };
   connect(FontList, &QFontComboBox::currentFontChanged, this, [merge](const QFont& font) {
     merge([&](QTextCharFormat& f) { f.setFontFamilies(QStringList{font.family()}); });
   });
-  connect(SizeList, &QComboBox::currentTextChanged, this, [merge](const QString& text) {
-    bool ok = false;
-    const double points = text.toDouble(&ok);
-    if (!ok || points < 6 || points > 1638) return; // sizes start at 6 points
-    merge([&](QTextCharFormat& f) { f.setFontPointSize(points); });
-  });
+  // A size counts once chosen or entered, not while it is typed.
+  connect(SizeList, &QComboBox::textActivated, this, &TWPToolBar::ApplySize);
+  for (QComboBox* c : {static_cast<QComboBox*>(SizeList), static_cast<QComboBox*>(FontList)}) {
+    c->installEventFilter(this);
+    c->lineEdit()->installEventFilter(this);
+  }
   connect(ColorList, &QComboBox::activated, this, [this, merge](int index) {
     const QColor c = ColorList->itemData(index).value<QColor>();
     merge([&](QTextCharFormat& f) { f.setForeground(c); });
+    if (Editor) Editor->setFocus();
   });
   connect(NormalAction, &QAction::triggered, this, [merge] {
     merge([](QTextCharFormat& f) {
@@ -288,6 +303,37 @@ TWPToolBar::TWPToolBar(QWidget* parent) : QToolBar(parent) {
   connect(PasteAction, &QAction::triggered, this, [this] {
     if (Editor) Editor->Paste();
   });
+}
+
+void TWPToolBar::ApplySize(const QString& text) {
+  bool ok = false;
+  const double points = text.toDouble(&ok);
+  if (!Editor || Updating || !ok || points < 6 || points > 1638) return; // from 6 points
+  QTextCharFormat f;
+  f.setFontPointSize(points);
+  Editor->MergeCharFormat(f);
+  Editor->setFocus();
+}
+
+bool TWPToolBar::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in the font or size list takes the entry; it does not close the
+  // window the toolbar stands in.
+  const bool list = watched == SizeList || watched == FontList || watched == SizeList->lineEdit() ||
+                    watched == FontList->lineEdit();
+  if (list && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == SizeList || watched == SizeList->lineEdit()) {
+        ApplySize(SizeList->currentText());
+      } else {
+        const int i = FontList->findText(FontList->currentText(), Qt::MatchFixedString);
+        if (i >= 0) FontList->setCurrentIndex(i);
+        if (Editor) Editor->setFocus();
+      }
+      return true;
+    }
+  }
+  return QToolBar::eventFilter(watched, event);
 }
 
 void TWPToolBar::SetEditor(TWPRichEdit* editor) {

@@ -91,7 +91,12 @@ public:
   QAction* CutAction = nullptr;
   QAction* PasteAction = nullptr;
 
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+  void ApplySize(const QString& text);
+
   TWPRichEdit* Editor = nullptr;
   bool Updating = false;
 };

@@ -53,7 +53,7 @@ TRichTextLabelEditor::TRichTextLabelEditor(QWidget* parent) : QDialog(parent) {
   layout->addWidget(WPToolBar1);
   layout->addWidget(ScrollBox, 1);
   layout->addWidget(CreateObjectDialogButtons(*this, HelpTopic::RichText));
-  resize(640, 420);
+  resize(1000, 420);
   CenterForm(this);
 }
 
