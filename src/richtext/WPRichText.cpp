@@ -48,6 +48,14 @@ protected:
 
 } // namespace
 
+// Qt's default resolution, which its text layout scales spacing by (exported
+// by Qt's GUI library, not declared in its public headers).
+Q_GUI_EXPORT int qt_defaultDpiY();
+
+double TwipsPerSpacingUnit() {
+  return double(TwipsPerInch) / qMax(1, qt_defaultDpiY());
+}
+
 QPaintDevice* TwipsDevice() {
   static TTwipsDevice device;
   return &device;
@@ -62,7 +70,7 @@ void PrepareRichDocument(QTextDocument& document) {
   font.setPointSizeF(12);
   document.setDefaultFont(font);
   QTextOption option = document.defaultTextOption();
-  option.setTabStopDistance(TwipsPerInch / 2.0);
+  option.setTabStopDistance(TwipsPerInch / 2.0 / TwipsPerSpacingUnit());
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   document.setDefaultTextOption(option);
 }

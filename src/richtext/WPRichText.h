@@ -23,6 +23,11 @@ constexpr int TwipsPerInch = 1440;
 // are the same at every zoom, on screen and on paper alike.
 QPaintDevice* TwipsDevice();
 
+// Qt keeps paragraph spacing and tab stops in units of its default
+// resolution and scales them to the layout device, while indents are taken in
+// device units (twips here): twips of spacing in one such unit.
+double TwipsPerSpacingUnit();
+
 // Makes a document one of the engine's: laid out in twips with design
 // metrics, no document margin, tabs every half inch, Arial 12 points by
 // default.

@@ -141,6 +141,9 @@ private:
 
 void TRtfParser::Run() {
   P = Data;
+  // One edit for the whole document: each insertion on its own costs time
+  // that grows with the paragraph.
+  Cursor.beginEditBlock();
   S.Char = DefaultChar();
   TextFormat = S.Char;
   Cursor.setBlockFormat(QTextBlockFormat());
@@ -176,6 +179,7 @@ void TRtfParser::Run() {
     }
   }
   Finish();
+  Cursor.endEditBlock();
 }
 
 void TRtfParser::Finish() {
@@ -418,8 +422,10 @@ void TRtfParser::Word(const QByteArray& w, bool hasParam, qint64 param) {
   if (w == "li") return S.Block.setLeftMargin(double(Clamp(param, 0, MaxTwips)));
   if (w == "ri") return S.Block.setRightMargin(double(Clamp(param, 0, MaxTwips)));
   if (w == "fi") return S.Block.setTextIndent(double(Clamp(param, -MaxTwips, MaxTwips)));
-  if (w == "sb") return S.Block.setTopMargin(double(Clamp(param, 0, MaxTwips)));
-  if (w == "sa") return S.Block.setBottomMargin(double(Clamp(param, 0, MaxTwips)));
+  if (w == "sb")
+    return S.Block.setTopMargin(double(Clamp(param, 0, MaxTwips)) / TwipsPerSpacingUnit());
+  if (w == "sa")
+    return S.Block.setBottomMargin(double(Clamp(param, 0, MaxTwips)) / TwipsPerSpacingUnit());
 
   // Character formatting.
   if (w == "plain") {
@@ -604,6 +610,7 @@ void ReadRtf(const QByteArray& rtf, QTextDocument& document) {
   // Built in a document without a layout, then moved over in one piece: a
   // laid-out document would lay the growing paragraph out again at every run.
   QTextDocument built;
+  built.setUndoRedoEnabled(false);
   TRtfParser(rtf, built).Run();
   QTextCursor cursor(&document);
   cursor.insertFragment(QTextDocumentFragment(&built));

@@ -1,5 +1,7 @@
 #include "richtext/WPRtfWriter.h"
 
+#include "richtext/WPRichText.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -99,8 +101,8 @@ void TRtfWriter::Paragraph(const QTextBlock& block) {
   twips("li", bf.leftMargin());
   twips("ri", bf.rightMargin());
   twips("fi", bf.textIndent());
-  twips("sb", bf.topMargin());
-  twips("sa", bf.bottomMargin());
+  twips("sb", bf.topMargin() * TwipsPerSpacingUnit());
+  twips("sa", bf.bottomMargin() * TwipsPerSpacingUnit());
   Body += ' ';
   for (auto it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment fragment = it.fragment();

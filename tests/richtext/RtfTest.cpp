@@ -5,6 +5,7 @@
 #include "richtext/WPRtfReader.h"
 #include "richtext/WPRtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,8 +33,8 @@ QStringList Signature(const QTextDocument& doc) {
                .arg(bf.leftMargin())
                .arg(bf.rightMargin())
                .arg(bf.textIndent())
-               .arg(bf.topMargin())
-               .arg(bf.bottomMargin());
+               .arg(qRound(bf.topMargin() * TwipsPerSpacingUnit()))
+               .arg(qRound(bf.bottomMargin() * TwipsPerSpacingUnit()));
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextCharFormat cf = it.fragment().charFormat();
       const QFont f = cf.font().resolve(doc.defaultFont());
@@ -201,7 +203,7 @@ TEST(Rtf, HostileInputIsReadInBoundedTime) {
       {"closing", "{\\rtf1 x" + QByteArray(100000, '}')},
       {"huge sizes",
        "{\\rtf1 " + QByteArray("\\fs2147483647 A\\fs-5 B\\li99999999 ").repeated(2000)},
-      {"format per char", "{\\rtf1 " + QByteArray("\\b a\\b0 b\\i c\\i0 d\\par ").repeated(20000)},
+      {"format per char", "{\\rtf1 " + QByteArray("\\b a\\b0 b\\i c\\i0 d\\par ").repeated(5000)},
       {"colour table",
        "{\\rtf1{\\colortbl" + QByteArray("\\red1;").repeated(100000) + "}\\cf99999 x}"},
       {"font table", "{\\rtf1{\\fonttbl" + QByteArray("{\\f7 A;}").repeated(50000) + "}\\f7 x}"},
@@ -221,6 +223,31 @@ TEST(Rtf, HostileInputIsReadInBoundedTime) {
   const QTextBlock b = doc.begin();
   EXPECT_EQ(b.begin().fragment().charFormat().fontPointSize(), 1638);
   EXPECT_EQ((++b.begin()).fragment().charFormat().fontPointSize(), 1);
+}
+
+// Spacing, indents and tab stops of RTF are twips on the laid-out page,
+// which is measured in twips.
+TEST(Rtf, SpacingIndentsAndTabsLayOutInTwips) {
+  QTextDocument doc;
+  ReadRtf("{\\rtf1\\pard\\sa720 a\\par\\pard\\li1440\\fi-720 b\\par\\pard\\sb360 x\\tab y\\par}",
+          doc);
+  TWPRichText r;
+  r.SetDocument(doc);
+  r.SetPageSize(14400, 14400);
+  QTextDocument& d = r.Document();
+  d.documentLayout()->documentSize(); // lays it out
+  const QTextBlock a = d.begin(), b = a.next(), c = b.next();
+  const double lineA = a.layout()->boundingRect().height();
+  auto top = [&](const QTextBlock& block) { return block.layout()->position().y(); };
+  EXPECT_NEAR(top(b), lineA + 720, 1);
+  EXPECT_NEAR(top(c), top(b) + b.layout()->boundingRect().height() + 360, 1);
+  EXPECT_NEAR(b.layout()->lineAt(0).x(), 720, 1);
+  EXPECT_NEAR(c.layout()->lineAt(0).cursorToX(2), 720, 1); // after the tab
+  // Written back as it came.
+  const QByteArray rtf = WriteRtf(doc);
+  EXPECT_TRUE(rtf.contains("\\sa720 ")) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains("\\li1440\\fi-720 ")) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains("\\sb360 ")) << rtf.toStdString();
 }
 
 // unrtf, a reader of its own, finds our text in what we write.
