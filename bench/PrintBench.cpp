@@ -215,8 +215,8 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
   const QString rich = dir.filePath(QStringLiteral("rich.qx"));
   WriteRichDesign(rich);
   std::printf("rich text sheets (30 rich text labels each), median of %d\n", runs);
-  std::printf("%7s %9s %11s %11s %13s\n", "sheets", "tagora s", "ms/sheet", "PDF KiB",
-              "bytes/sheet");
+  std::printf("%7s %9s %11s %10s %11s %11s %13s\n", "sheets", "tagora s", "ms/sheet", "tagora cpu",
+              "cpu ms/sheet", "PDF KiB", "bytes/sheet");
   for (const int sheets : {1, 100}) {
     std::vector<TRun> ours;
     QStringList args = batchArgs(sheets);
@@ -229,8 +229,9 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
     }
     const TRun a = Median(ours);
     const double bytes = double(QFileInfo(out).size());
-    std::printf("%7d %9.3f %11.2f %11.0f %13.0f\n", sheets, a.Seconds, a.Seconds * 1000 / sheets,
-                bytes / 1024, bytes / sheets);
+    std::printf("%7d %9.3f %11.2f %10.3f %11.2f %11.0f %13.0f\n", sheets, a.Seconds,
+                a.Seconds * 1000 / sheets, a.CpuSeconds, a.CpuSeconds * 1000 / sheets, bytes / 1024,
+                bytes / sheets);
   }
   std::printf("peak memory of tagora-batch by sheets:");
   for (const int sheets : {1, 100, 1000, 3000}) {

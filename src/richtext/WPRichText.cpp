@@ -130,21 +130,32 @@ TWPRichText::TWPRichText(QObject* parent)
 TWPRichText::~TWPRichText() = default;
 
 void TWPRichText::SetDocument(const QTextDocument& source) {
+  // The same unchanged document again (a label printed in every position of
+  // a sheet) keeps the copy and its layout.
+  if (FSource == &source && FSourceRevision == source.revision()) return;
   const QSizeF page = Doc->pageSize();
   Doc.reset(source.clone());
   PrepareRichDocument(*Doc);
   Doc->setPageSize(page);
-  SetWordWrap(FWordWrap);
+  ApplyWordWrap();
+  FSource = const_cast<QTextDocument*>(&source);
+  FSourceRevision = source.revision();
 }
 
 void TWPRichText::SetPageSize(int widthTwips, int heightTwips) {
-  Doc->setPageSize(QSizeF(qMax(1, widthTwips), qMax(1, heightTwips)));
+  const QSizeF page(qMax(1, widthTwips), qMax(1, heightTwips));
+  if (Doc->pageSize() != page) Doc->setPageSize(page); // any change lays out anew
 }
 
 void TWPRichText::SetWordWrap(bool on) {
+  if (on == FWordWrap) return;
   FWordWrap = on;
+  ApplyWordWrap();
+}
+
+void TWPRichText::ApplyWordWrap() {
   QTextOption option = Doc->defaultTextOption();
-  option.setWrapMode(on ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  option.setWrapMode(FWordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
   Doc->setDefaultTextOption(option);
 }
 

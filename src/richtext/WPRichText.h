@@ -93,7 +93,11 @@ public:
   QStringList LaidOutLines();
 
 private:
+  void ApplyWordWrap();
+
   std::unique_ptr<QTextDocument> Doc;
+  QPointer<QTextDocument> FSource; // the document copied last
+  int FSourceRevision = -1;
   QColor FPageColor = Qt::white;
   int FZoom = 100;
   bool FWordWrap = true;
