@@ -249,6 +249,32 @@ TEST(RichTextLabel, EditorOkTakesTheDocumentCancelKeepsTheLabel) {
   EXPECT_EQ(label.RTFText().Rtf(), before);
 }
 
+// Copy, cut and paste of the toolbar work on the editor's selection and keep
+// the formatting.
+TEST(RichTextLabel, EditorCopyCutAndPaste) {
+  TRichTextLabelEditor editor;
+  TWPRichEdit* control = editor.WPRichText1;
+  QTextDocument doc;
+  ReadRtf("{\\rtf1 \\b bold\\b0  plain}", doc);
+  control->SetDocument(doc);
+  QTextCursor c(&control->Document());
+  c.setPosition(0);
+  c.setPosition(4, QTextCursor::KeepAnchor);
+  control->SetTextCursor(c);
+  editor.WPToolBar1->CopyAction->trigger();
+  c.movePosition(QTextCursor::End);
+  control->SetTextCursor(c);
+  editor.WPToolBar1->PasteAction->trigger();
+  EXPECT_EQ(control->Document().toPlainText(), "bold plainbold");
+  const QTextBlock b = control->Document().begin();
+  EXPECT_EQ(b.textFormats().back().format.toCharFormat().fontWeight(), QFont::Bold);
+  c.setPosition(4);
+  c.setPosition(10, QTextCursor::KeepAnchor);
+  control->SetTextCursor(c);
+  editor.WPToolBar1->CutAction->trigger();
+  EXPECT_EQ(control->Document().toPlainText(), "boldbold");
+}
+
 // Zoom buttons step by 10 between 50 and 100 % and scale the page panel from
 // the size and zoom it had when the editor opened.
 TEST(RichTextLabel, EditorZoomButtonsStayBetween50And100) {
