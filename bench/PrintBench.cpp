@@ -19,6 +19,11 @@
 // Then the same design with a QR code on every label (30 per sheet), once
 // with the same data on every label and once taking the counter's number,
 // printed by tagora-batch: the time per sheet.
+//   print_bench --rich-design OUT.qx        writes the rich text design
+//
+// A second design holds one rich text label of mixed fonts, sizes and
+// colours; tagora-batch prints it on whole sheets (30 rich text labels
+// each), timed per sheet with the PDF's bytes per sheet.
 
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
@@ -27,6 +32,8 @@
 #include "objects/graphic/Gsshape.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
+#include "objects/text/Gprichl.h"
+#include "richtext/WPRtfReader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +118,24 @@ void WriteSurfaceDesign(const QString& fileName, TSurfaceType surface) {
     texture.SetImage(tile);
     shape->SetImage(texture);
   }
+  TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
+}
+
+// The rich text design: a framed rich text label of two fonts, three sizes
+// and two colours in two paragraphs.
+void WriteRichDesign(const QString& fileName) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  auto* rich = new TGPRichBaseLabel(&owner);
+  panel.AddObject(rich, QRect(6, 6, 236, 80));
+  QTextDocument doc;
+  ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+          "{\\colortbl;\\red0\\green0\\blue160;\\red200\\green0\\blue0;}"
+          "\\pard\\qc\\f1\\fs32\\b\\cf1 Jane Doe\\par"
+          "\\pard\\ql\\f0\\fs20\\b0\\cf0 12 Sample Street, \\i Springfield\\i0  "
+          "\\cf2\\fs16 PRIORITY\\par}",
+          doc);
+  rich->SetRTFText(doc);
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
@@ -311,6 +336,28 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
   }
 
   if (QrSheets(batch, runs) != 0) return 1;
+  // Sheets of 30 rich text labels.
+  const QString rich = dir.filePath(QStringLiteral("rich.qx"));
+  WriteRichDesign(rich);
+  std::printf("rich text sheets (30 rich text labels each), median of %d\n", runs);
+  std::printf("%7s %9s %11s %10s %11s %11s %13s\n", "sheets", "tagora s", "ms/sheet", "tagora cpu",
+              "cpu ms/sheet", "PDF KiB", "bytes/sheet");
+  for (const int sheets : {1, 100}) {
+    std::vector<TRun> ours;
+    QStringList args = batchArgs(sheets);
+    args[1] = rich;
+    for (int i = 0; i < runs; ++i)
+      ours.push_back(Spawn(args));
+    if (!ours.back().Ok) {
+      std::printf("%7d failed\n", sheets);
+      return 1;
+    }
+    const TRun a = Median(ours);
+    const double bytes = double(QFileInfo(out).size());
+    std::printf("%7d %9.3f %11.2f %10.3f %11.2f %11.0f %13.0f\n", sheets, a.Seconds,
+                a.Seconds * 1000 / sheets, a.CpuSeconds, a.CpuSeconds * 1000 / sheets, bytes / 1024,
+                bytes / sheets);
+  }
   std::printf("peak memory of tagora-batch by sheets:");
   for (const int sheets : {1, 100, 1000, 3000}) {
     const TRun r = Spawn(batchArgs(sheets));
@@ -342,6 +389,10 @@ int main(int argc, char** argv) {
     WriteSurfaceDesign(args[2], args[1] == QLatin1String("--gradient")
                                     ? TSurfaceType::stGradientFill
                                     : TSurfaceType::stBrushImage);
+    return 0;
+  }
+  if (args.size() == 3 && args[1] == QLatin1String("--rich-design")) {
+    WriteRichDesign(args[2]);
     return 0;
   }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));

@@ -2,8 +2,8 @@
 
 #include "design/DesignCursors.h"
 #include "document/Published.h"
-#include "objects/graphic/Gimage.h"
 #include "objects/graphic/GBarcode.h"
+#include "objects/graphic/Gimage.h"
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/graphic/Gpcirct.h"
@@ -11,6 +11,7 @@
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "objects/text/Gpmlabel.h"
+#include "objects/text/Gprichl.h"
 #include "objects/text/Gpslabel.h"
 
 TGTagoraPanel32::TGTagoraPanel32(QWidget* parent) : TGBasePanel(parent) {
@@ -30,6 +31,7 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   TClassRegistry::Register(TGMultiLineLabel::StaticClass());
   TClassRegistry::Register(TSuperShape::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
+  TClassRegistry::Register(TGPRichBaseLabel::StaticClass());
   TClassRegistry::Register(TGPCircleText::StaticClass());
   TClassRegistry::Register(TGBarcode::StaticClass()); // beyond the original list
 }
@@ -120,6 +122,13 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     shape->BuildObjectMenu();
     object = shape;
     editOnCreation = [shape] { shape->EditProperties(); };
+    break;
+  }
+  case psRichLabel: {
+    auto* rich = new TGPRichBaseLabel(Owner());
+    rich->BuildObjectMenu();
+    object = rich;
+    editOnCreation = [rich] { rich->EditRichText(); };
     break;
   }
   case psCircleText: {

@@ -186,9 +186,6 @@ TEST_F(TDesignTest, UniqueNamesAndCreation) {
   Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 100, 10);
   Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, 200, 18); // 100 x 8 -> 100 x 15
   Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 200, 18);
-  Panel->SetPanelState(TLPanelState::psRichLabel); // no class yet: nothing is made
-  Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 10, 60);
-  Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 10, 60);
   const auto objects = Panel->LabelObjects();
   ASSERT_EQ(objects.size(), 2);
   auto* rect = qobject_cast<TGLabelShapes*>(objects[0]);

@@ -1,7 +1,9 @@
 // libFuzzer target: a label file read with the program's own object classes
 // into a real design panel, which is then painted and printed. Any input must
 // end in drawn objects or a read error; never a crash, a hang or undefined
-// behaviour in an object's setters or drawing.
+// behaviour in an object's setters or drawing. The rich text label is among
+// the classes, so "RTFText.Data" blocks go through the RTF reader and are
+// painted and printed too.
 #include "design/GGraphc.h"
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
