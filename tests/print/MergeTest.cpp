@@ -2,10 +2,12 @@
 
 #include "design/MergeFields.h"
 #include "objects/Gqxpanel32.h"
+#include "objects/graphic/GBarcode.h"
 #include "objects/graphic/Gpcirct.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "objects/text/Gpmlabel.h"
+#include "objects/text/Gprichl.h"
 #include "platform/ProgramFolder.h"
 #include "print/CsvReader.h"
 #include "print/MergeDataDialog.h"
@@ -24,6 +26,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -383,6 +387,41 @@ TEST_F(MergeKindsTest, EveryTextKindMergesItsText) {
   EXPECT_NEAR(find("Paris").YMin - find("Rue").YMin, lines->LineHeight() * 72.0 / 96, 0.5);
   // Outside a print run the design shows the fields as typed.
   EXPECT_EQ(text->DrawingCaption(), "To ${Name}");
+}
+
+// Rich text fills its fields run by run, in each run's format; a barcode
+// encodes its merged data (its human-readable text shows it).
+TEST_F(MergeKindsTest, RichTextAndBarcodesMergeTheirText) {
+  delete Mark;
+  Mark = nullptr;
+  auto* rich = new TGPRichBaseLabel(Prep.get());
+  Prep->Panel->AddObject(rich, QRect(5, 2, 200, 40));
+  QTextDocument doc;
+  QTextCursor c(&doc);
+  c.insertText(QStringLiteral("Dear "));
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  c.insertText(QStringLiteral("${Name}"), bold);
+  rich->SetRTFText(doc);
+  auto* code = new TGBarcode(Prep.get());
+  Prep->Panel->AddObject(code, QRect(5, 50, 150, 40));
+  code->SetKind(TBarcodeKind::bkCode128);
+  code->SetData(QStringLiteral("ID-${Id}"));
+
+  TPanelDesign design(*Prep->Panel);
+  EXPECT_EQ(FieldsUsed(design), QStringList({"Name", "Id"}));
+  TMergeSettings s;
+  s.FileName = WriteFile(Dir.filePath("rich.csv"), "Name,Id\nZoe,42\n");
+  Prep->SetMerge(s);
+  Prep->NoneButtonClick();
+  Prep->SheetClick(Prep->Rects[0].center().x(), Prep->Rects[0].center().y());
+  QStringList words;
+  for (const TPdfWord& w : PdfWords(PrintPdf()))
+    words << w.Text;
+  EXPECT_TRUE(words.contains("Dear") && words.contains("Zoe")) << words.join(' ').toStdString();
+  EXPECT_TRUE(words.contains("ID-42")) << words.join(' ').toStdString();
+  EXPECT_EQ(rich->DrawingDocument().toPlainText(), "Dear ${Name}"); // outside a print run
+  EXPECT_EQ(code->EffectiveData(), "ID-${Id}");
 }
 
 TEST_F(MergeKindsTest, PageSpinFollowsTheRowsAndUnknownFieldsStopThePrint) {

@@ -1,5 +1,6 @@
 #include "objects/graphic/GBarcode.h"
 
+#include "design/MergeFields.h"
 #include "design/PenBrush.h"
 #include "document/Filer.h"
 #include "document/Published.h"
@@ -170,9 +171,10 @@ void TGBarcode::SetCounter(TGCounterLabel* counter) {
 QString TGBarcode::EffectiveData() const {
   // The one place the data is formed: merge fields are filled in here.
   if (const TGCounterLabel* c = Counter())
-    return c->TextBefore() + TGCounterLabel::FormatNumber(c->CurrentNumber(), c->LeadingZeros()) +
-           c->TextAfter();
-  return FData;
+    return MergeText(c->TextBefore()) +
+           TGCounterLabel::FormatNumber(c->CurrentNumber(), c->LeadingZeros()) +
+           MergeText(c->TextAfter());
+  return MergeText(FData);
 }
 
 TBarcodeRequest TGBarcode::Request() const {

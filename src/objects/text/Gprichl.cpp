@@ -1,5 +1,6 @@
 #include "objects/text/Gprichl.h"
 
+#include "design/MergeFields.h"
 #include "design/PenBrush.h"
 #include "document/Published.h"
 #include "objects/text/Gprichle.h"
@@ -13,6 +14,10 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <vector>
 
 TGPRichBaseLabel::TGPRichBaseLabel(QObject* owner) : TGGraphicControl(owner) {
   resize(190, 33);
@@ -85,7 +90,34 @@ void TGPRichBaseLabel::SetBGColor(qint32 value) {
 }
 
 const QTextDocument& TGPRichBaseLabel::DrawingDocument() const {
-  return FRTFText.Document();
+  const QTextDocument& source = FRTFText.Document();
+  if (!MergeActive() || !HasMergeFields(source.toPlainText())) return source;
+  if (!FMerged) FMerged = std::make_unique<QTextDocument>();
+  FMerged->setDefaultFont(source.defaultFont());
+  QTextCursor all(FMerged.get());
+  all.select(QTextCursor::Document);
+  all.insertFragment(QTextDocumentFragment(&source));
+  // Fields typed in the editor are runs of one format: each run holding one
+  // is replaced by its merged text, from the end so positions stay valid.
+  struct TRun {
+    int Position, Length;
+    QString Text;
+    QTextCharFormat Format;
+  };
+  std::vector<TRun> runs;
+  for (QTextBlock b = FMerged->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.isValid() && f.text().contains(QLatin1String("${")))
+        runs.push_back({f.position(), f.length(), f.text(), f.charFormat()});
+    }
+  for (auto r = runs.rbegin(); r != runs.rend(); ++r) {
+    QTextCursor c(FMerged.get());
+    c.setPosition(r->Position);
+    c.setPosition(r->Position + r->Length, QTextCursor::KeepAnchor);
+    c.insertText(MergeText(r->Text), r->Format);
+  }
+  return *FMerged;
 }
 
 TWPRichText* TGPRichBaseLabel::Renderer() {

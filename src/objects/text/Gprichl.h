@@ -8,6 +8,7 @@
 #include "richtext/WPRichText.h"
 
 #include <QPointer>
+#include <memory>
 
 // Prints like the text label: its one drawing routine is replayed onto the
 // page, so the text stays text in a PDF.
@@ -30,7 +31,8 @@ public:
   void SetBGColor(qint32 value);
 
   // The document the label shows and prints: every drawing takes its text
-  // from here.
+  // from here. While a merge row is current, a copy with the row's fields
+  // filled in, run by run in each run's format.
   virtual const QTextDocument& DrawingDocument() const;
 
   // The renderer the label paints through (nothing when there is none).
@@ -60,4 +62,7 @@ private:
   bool FTransparent = true;
   qint32 FBGColor = 0xFFFFFF;
   QPointer<TWPRichText> FRenderer;
+  // The merged copy, kept so the renderer sees one document whose revision
+  // changes with every row.
+  mutable std::unique_ptr<QTextDocument> FMerged;
 };
