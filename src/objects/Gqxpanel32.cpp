@@ -9,6 +9,7 @@
 #include "objects/text/Gplabel.h"
 #include "objects/text/Gpmlabel.h"
 #include "objects/text/Gpslabel.h"
+#include "objects/text/gsstext.h"
 
 TGTagoraPanel32::TGTagoraPanel32(QWidget* parent) : TGBasePanel(parent) {
   RegisterObjectClasses();
@@ -25,6 +26,7 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   TClassRegistry::Register(TGSymbolLabel::StaticClass());
   TClassRegistry::Register(TGMultiLineLabel::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
+  TClassRegistry::Register(TGSuperText::StaticClass());
   TClassRegistry::Register(TGPCircleText::StaticClass());
 }
 
@@ -100,6 +102,14 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     auto* line = new TGLineShape(Owner());
     line->SetLineStyle(TLineStyle::stVertical);
     object = line;
+    break;
+  }
+  case psSuperText: {
+    // Starts in its own font (bold Arial, 48 points), not the panel's.
+    auto* super = new TGSuperText(Owner());
+    super->BuildObjectMenu();
+    object = super;
+    editOnCreation = [super] { super->EditProperties(); };
     break;
   }
   case psCircleText: {
