@@ -487,8 +487,8 @@ TEST(SuperTextFile, RoundTripKeepsEverythingAndTheBytes) {
   t.SetGradientToColor(0x010203);
   t.SetGradientFromColor(0x040506);
   t.SetSurfaceType(stBrushImage);
-  TStoredBitmap bitmap;
-  bitmap.SetData(BitmapData(PaletteBmp()));
+  TSurfaceBitmap bitmap;
+  bitmap.ReadStreamData(BitmapData(PaletteBmp()));
   ASSERT_FALSE(bitmap.Empty());
   t.SetImageBitmap(bitmap);
   t.SetOutlineColor(0x778899);

@@ -7,6 +7,7 @@
 #include "objects/text/gstprop.h"
 #include "platform/Dialogs.h"
 #include "platform/Placement.h"
+#include "platform/Rounding.h"
 #include "platform/Screen.h"
 #include "report/BaseReport.h"
 
@@ -21,10 +22,6 @@ namespace {
 // Shadow offsets come from depths within this range, so that no depth read
 // from a file can overflow the layout's sums.
 constexpr int MaxDepth = 100000;
-// The screen's gradient bitmap is not built beyond this many pixels (an
-// object far larger than any label, from a damaged file): nothing is
-// painted inside its letters then.
-constexpr qint64 MaxGradientPixels = qint64(1) << 24;
 
 int Trunc(long double value) {
   return int(std::trunc(value));
@@ -46,6 +43,27 @@ QVector<qsizetype> LetterEnds(const QString& text) {
   return ends;
 }
 
+// The texture's tiles over the fill rectangle D, which is in device pixels
+// from the printable area: the tiles' inch positions count from the paper's
+// edge, so the printable area's offset is added back.
+void PrintTextTiles(const TPrintPlacement& placement, const QRect& D, const QImage& bitmap,
+                    bool composite) {
+  const TBaseReport& r = *placement.Report;
+  const int ox = RoundHalfEven(r.PrintableLeft() * r.XDpi());
+  const int oy = RoundHalfEven(r.PrintableTop() * r.YDpi());
+  const TLTRB d{D.left() + ox, D.top() + oy, D.left() + D.width() + ox, D.top() + D.height() + oy};
+  PrintTiles(placement, d, bitmap, composite);
+}
+
+// The gradient's bands over the fill rectangle D and a quarter inch beyond it
+// to the right (as below): letters reach past their cell.
+void PrintTextGradient(const TPrintPlacement& placement, const QRect& D, qint32 from, qint32 to,
+                       TFillDirection direction) {
+  const TLTRB d{D.left(), D.top(), D.left() + D.width() + int(placement.Report->XDpi() * 0.25),
+                D.top() + D.height()};
+  PrintGradient(placement, d, from, to, direction);
+}
+
 QPen OutlinePen(qint32 color, TPenStyle style, int width) {
   TPen pen;
   pen.SetColor(color);
@@ -53,45 +71,6 @@ QPen OutlinePen(qint32 color, TPenStyle style, int width) {
   return pen.QtPen(qBound(1, width, TPen::MaxWidth));
 }
 } // namespace
-
-// ---- the stored bitmap
-
-void TStoredBitmap::Assign(const QImage& picture) {
-  if (picture.width() < 1 || picture.height() < 1) {
-    Clear();
-    return;
-  }
-  FPicture = picture;
-  FFile.clear();
-}
-
-void TStoredBitmap::Clear() {
-  FPicture = QImage();
-  FFile.clear();
-}
-
-QByteArray TStoredBitmap::Data() const {
-  if (!FFile.isEmpty()) return BitmapData(FFile);
-  QByteArray file;
-  QBuffer buffer(&file);
-  buffer.open(QIODevice::WriteOnly);
-  FPicture.save(&buffer, "BMP");
-  return BitmapData(file);
-}
-
-void TStoredBitmap::SetData(const QByteArray& data) {
-  Clear();
-  QByteArray file;
-  try {
-    file = BitmapFile(data);
-  } catch (const EReadError&) {
-    return; // a damaged bitmap leaves no texture
-  }
-  QImage picture;
-  if (!picture.loadFromData(file, "BMP") || picture.width() < 1 || picture.height() < 1) return;
-  FPicture = picture;
-  FFile = file;
-}
 
 // ---- the object
 
@@ -129,8 +108,8 @@ const TPublishedClass& TGSuperText::StaticClass() {
           .Color("GradientFromColor", &T::GradientFromColor, &T::SetGradientFromColor)
           .Data(
               "Image", [](T& t) { return !t.FImage.Empty(); },
-              [](T& t, QIODevice& d) { d.write(t.FImage.Data()); },
-              [](T& t, const QByteArray& b) { t.FImage.SetData(b); })
+              [](T& t, QIODevice& d) { d.write(t.FImage.StreamData()); },
+              [](T& t, const QByteArray& b) { t.FImage.ReadStreamData(b); })
           .Color("OutlineColor", &T::OutlineColor, &T::SetOutlineColor)
           .Enum("OutlineStyle", &T::OutlineStyle, &T::SetOutlineStyle)
           .Integer("OutlineWidth", &T::OutlineWidth, &T::SetOutlineWidth)
@@ -259,7 +238,7 @@ void TGSuperText::SetGradientFromColor(qint32 value) {
 }
 
 void TGSuperText::SetImage(const QImage& value) {
-  FImage.Assign(value);
+  FImage.SetImage(value);
 }
 
 void TGSuperText::SetOutlineColor(qint32 value) {
@@ -297,13 +276,8 @@ void TGSuperText::RebuildGradientIfShown() {
 }
 
 void TGSuperText::BuildGradientBitmap() {
-  const int W = qMax(0, width()), H = qMax(0, height());
-  if (qint64(W) * H > MaxGradientPixels) {
-    FGradientBitmap = QImage();
-  } else {
-    SurfaceGradientBitmap(FGradientBitmap, W, H, FGradientFromColor, FGradientToColor,
-                          FFillDirection);
-  }
+  FGradientBitmap = ::BuildGradientBitmap(width(), height(), FGradientFromColor, FGradientToColor,
+                                          FFillDirection);
   update();
 }
 
@@ -423,8 +397,7 @@ void TGSuperText::DrawTo(QPainter& p) {
   case stGradientFill:
     p.save();
     p.setClipPath(letters, Qt::IntersectClip);
-    SurfaceTileBitmap(p, FSurfaceType == stBrushImage ? FImage.Picture() : FGradientBitmap, W, H,
-                      FSurfaceType == stBrushImage ? Scale() : 1.0f);
+    PaintSurface(p, FSurfaceType, QImage(), FImage.Image(), FGradientBitmap, W, H, Scale());
     p.restore();
     break;
   case stBrushPattern:
@@ -443,8 +416,7 @@ void TGSuperText::Paint(QPainter& p) {
 }
 
 void TGSuperText::PrintTo(TBaseReport& report, double X, double Y) {
-  TPrintPlacement placement;
-  placement.Fill(report, X, Y, Panel() && Panel()->PreviewMode());
+  const TPrintPlacement placement = TPrintPlacement::Start(report, X, Y);
   FNeedsLayout = true;
   CalcLayout();
   const double P = ScreenPixelsPerInch();
@@ -495,10 +467,11 @@ void TGSuperText::PrintTo(TBaseReport& report, double X, double Y) {
       report.FillRect(D);
       break;
     case stBrushImage:
-      SurfacePrintTiles(placement, D, FImage.Picture());
+      PrintTextTiles(placement, D, FImage.Image(),
+                     placement.Composite(Panel() && Panel()->PreviewMode()));
       break;
     case stGradientFill:
-      SurfacePrintGradient(placement, D, FGradientFromColor, FGradientToColor, FFillDirection);
+      PrintTextGradient(placement, D, FGradientFromColor, FGradientToColor, FFillDirection);
       break;
     case stBrushPattern:
       break;

@@ -9,7 +9,6 @@
 #include "objects/graphic/Surface.h"
 #include "objects/text/Gpbasel.h" // TBorderStyle, TLRect
 
-#include <QByteArray>
 #include <QImage>
 #include <QPainterPath>
 #include <QPoint>
@@ -21,25 +20,6 @@ enum class TShadowOrientation { sdNone, sdRight, sdLeft, sdDownRight, sdDownLeft
 template <> struct TEnumInfo<TShadowOrientation> {
   static constexpr std::array Names{"sdNone",      "sdRight",    "sdLeft",
                                     "sdDownRight", "sdDownLeft", "sdDown"};
-};
-
-// A bitmap as label files hold it: the picture, and the BMP file it was read
-// from, which is written back as it came while the picture is not replaced.
-class TStoredBitmap {
-public:
-  const QImage& Picture() const { return FPicture; }
-  bool Empty() const { return FPicture.width() < 1 || FPicture.height() < 1; }
-  void Assign(const QImage& picture);
-  void Clear();
-  // The stream's bitmap data (a 32-bit length and the BMP file).
-  QByteArray Data() const;
-  // Takes the stream's bitmap data; data that does not decode leaves the
-  // bitmap empty.
-  void SetData(const QByteArray& data);
-
-private:
-  QImage FPicture;
-  QByteArray FFile; // the BMP file read, while FPicture is what it holds
 };
 
 // What CalcLayout places: the main text and its shadow copy, each as a
@@ -84,10 +64,10 @@ public:
   qint32 GradientFromColor() const { return FGradientFromColor; }
   void SetGradientFromColor(qint32 value);
   // The texture; a copy is taken, an empty picture empties it. No repaint.
-  const QImage& Image() const { return FImage.Picture(); }
+  const QImage& Image() const { return FImage.Image(); }
   void SetImage(const QImage& value);
-  const TStoredBitmap& ImageBitmap() const { return FImage; }
-  void SetImageBitmap(const TStoredBitmap& value) { FImage = value; }
+  const TSurfaceBitmap& ImageBitmap() const { return FImage; }
+  void SetImageBitmap(const TSurfaceBitmap& value) { FImage = value; }
   qint32 OutlineColor() const { return FOutlineColor; }
   void SetOutlineColor(qint32 value);
   TPenStyle OutlineStyle() const { return FOutlineStyle; }
@@ -171,7 +151,7 @@ private:
   TFillDirection FFillDirection = TFillDirection::gdUp;
   qint32 FGradientToColor = 0x00FFFF;
   qint32 FGradientFromColor = 0xFF0000;
-  TStoredBitmap FImage;
+  TSurfaceBitmap FImage;
   qint32 FOutlineColor = 0;
   TPenStyle FOutlineStyle = TPenStyle::psSolid;
   int FOutlineWidth = 1;
