@@ -9,12 +9,17 @@
 //                                           then the peak memory by sheets
 //   print_bench --bare N OUT.pdf            the bare twin alone
 //   print_bench --design OUT.qx             writes the bench's design
+//   print_bench --supertext-design OUT.qx [texture]   writes a SuperText design
+//   print_bench --supertext [--runs R]      100 sheets of 30 SuperText labels
+//                                           (gradient, texture): time and PDF
+//                                           bytes per sheet
 
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
+#include "objects/text/gsstext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +64,27 @@ void WriteDesign(const QString& fileName) {
   panel.AddObject(counter, CounterBounds);
   counter->SetTextBefore(QString::fromLatin1(CounterBefore));
   counter->SetStartingnumber(1);
+  TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
+}
+
+// A design of one SuperText filling the label: a gradient, or a texture
+// (a 32 x 32 checker), with an outline and a shadow.
+void WriteSuperTextDesign(const QString& fileName, TSurfaceType surface) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  auto* text = new TGSuperText(&owner);
+  panel.AddObject(text, QRect(8, 8, 230, 80));
+  text->SetCaption(QStringLiteral("Sample"));
+  text->SetShadowDepth(3);
+  text->SetSurfaceType(surface);
+  if (surface == TSurfaceType::stBrushImage) {
+    QImage checker(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        checker.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(200, 30, 40) : qRgb(250, 240, 200));
+    text->SetImage(checker);
+  }
+  text->SetBounds(8, 8, 230, 80);
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
@@ -195,6 +221,42 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
   return 0;
 }
 
+// 100 sheets of 30 SuperText labels through tagora-batch: seconds and PDF
+// bytes per sheet, for a gradient and a texture.
+int SuperTextSheets(const QString& batch, int runs) {
+  QTemporaryDir dir;
+  constexpr int Sheets = 100;
+  std::printf("SuperText: %d sheets of 30 labels, tagora-batch, median of %d\n", Sheets, runs);
+  std::printf("%9s %9s %12s %13s %11s\n", "surface", "total s", "s per sheet", "PDF KiB",
+              "KiB per sheet");
+  for (const auto& [name, surface] : {std::pair{"gradient", TSurfaceType::stGradientFill},
+                                      std::pair{"texture", TSurfaceType::stBrushImage}}) {
+    const QString design = dir.filePath(QStringLiteral("supertext.qx"));
+    WriteSuperTextDesign(design, surface);
+    const QString out = dir.filePath(QStringLiteral("supertext.pdf"));
+    const QStringList args{batch,
+                           design,
+                           QStringLiteral("-o"),
+                           out,
+                           QStringLiteral("--sheets"),
+                           QString::number(Sheets),
+                           QStringLiteral("--no-nudges")};
+    std::vector<TRun> all;
+    for (int i = 0; i < runs; ++i) {
+      all.push_back(Spawn(args));
+      if (!all.back().Ok) {
+        std::printf("%9s failed\n", name);
+        return 1;
+      }
+    }
+    const TRun m = Median(all);
+    const double kib = QFileInfo(out).size() / 1024.0;
+    std::printf("%9s %9.2f %12.4f %13.0f %11.1f\n", name, m.Seconds, m.Seconds / Sheets, kib,
+                kib / Sheets);
+  }
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -209,11 +271,22 @@ int main(int argc, char** argv) {
     WriteDesign(args[2]);
     return 0;
   }
+  if (args.size() >= 3 && args[1] == QLatin1String("--supertext-design")) {
+    const bool texture = args.size() > 3 && args[3] == QLatin1String("texture");
+    WriteSuperTextDesign(args[2],
+                         texture ? TSurfaceType::stBrushImage : TSurfaceType::stGradientFill);
+    return 0;
+  }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));
   int runs = 5;
-  for (int i = 1; i + 1 < args.size(); i += 2) {
+  bool superText = false;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--supertext")) superText = true;
+    if (i + 1 >= args.size()) continue;
     if (args[i] == QLatin1String("--runs")) runs = std::max(1, args[i + 1].toInt());
     if (args[i] == QLatin1String("--batch")) batch = args[i + 1];
   }
-  return SideBySide(app.applicationFilePath(), batch, runs);
+  if (superText) return SuperTextSheets(batch, runs);
+  const int result = SideBySide(app.applicationFilePath(), batch, runs);
+  return result != 0 ? result : SuperTextSheets(batch, runs);
 }

@@ -95,7 +95,8 @@ const TTexture Textures[] = {
     {"Gold", 64,
      [](double u, double v) {
        const double shine = 0.5 + 0.5 * std::sin(Tau * (u - v) * 2);
-       return Mix(qRgb(150, 100, 20), qRgb(255, 220, 110), 0.6 * shine + 0.4 * Turbulence(u, v, 53));
+       return Mix(qRgb(150, 100, 20), qRgb(255, 220, 110),
+                  0.6 * shine + 0.4 * Turbulence(u, v, 53));
      }},
     {"Checks", 32,
      [](double u, double v) {
