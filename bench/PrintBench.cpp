@@ -73,7 +73,7 @@ void WriteSuperTextDesign(const QString& fileName, TSurfaceType surface) {
   QWidget owner;
   TGTagoraPanel32 panel(&owner);
   auto* text = new TGSuperText(&owner);
-  panel.AddObject(text, QRect(8, 8, 230, 80));
+  panel.AddObject(text, QRect(6, 8, 242, 80));
   text->SetCaption(QStringLiteral("Sample"));
   text->SetShadowDepth(3);
   text->SetSurfaceType(surface);
@@ -84,7 +84,7 @@ void WriteSuperTextDesign(const QString& fileName, TSurfaceType surface) {
         checker.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(200, 30, 40) : qRgb(250, 240, 200));
     text->SetImage(checker);
   }
-  text->SetBounds(8, 8, 230, 80);
+  text->SetBounds(6, 8, 242, 80);
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 

@@ -326,6 +326,30 @@ TEST(SuperText, PrintsVectorLettersWhereTheScreenShowsThem) {
   }
 }
 
+TEST(SuperText, PrintedTilesStayPutOnAPrinterWithMargins) {
+  // The texture's tiles are placed from the paper's edge: a printer whose
+  // printable area starts a fifth of an inch in prints the same page.
+  TGSuperText t;
+  t.SetBounds(10, 10, 200, 80);
+  t.SetCaption("HM");
+  t.SetOutlineStyle(TPenStyle::psClear);
+  t.SetSurfaceType(stBrushImage);
+  t.SetImage(Quarters(12));
+  std::vector<QImage> pages;
+  for (const double offset : {0.0, 0.2}) {
+    TImageReport report(150, offset, offset);
+    report.OnPrint = [&](TBaseReport& r) { t.PrintTo(r, 0.5, 0.5); };
+    report.Run();
+    pages.push_back(report.Images.front());
+  }
+  const int green = CountColour(pages[0], qRgb(0, 255, 0));
+  EXPECT_GT(green, 100);
+  // Tile edges may round a pixel apart; tiles placed from the printable
+  // area instead would move the pattern by 30 pixels (0.16 % of the page).
+  EXPECT_NEAR(CountColour(pages[1], qRgb(0, 255, 0)), green, green * 0.05);
+  EXPECT_LT(DifferentPixels(pages[0], pages[1]), 0.0004);
+}
+
 // Distinct images of a PDF file (an image drawn many times is listed with
 // the same object number each time).
 int PdfDistinctImages(const QString& file) {
