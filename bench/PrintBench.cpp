@@ -9,14 +9,19 @@
 //                                           then the peak memory by sheets
 //   print_bench --bare N OUT.pdf            the bare twin alone
 //   print_bench --design OUT.qx             writes the bench's design
-//   print_bench --supertext-design OUT.qx [texture]   writes a SuperText design
-//   print_bench --supertext [--runs R]      100 sheets of 30 SuperText labels
-//                                           (gradient, texture): time and PDF
-//                                           bytes per sheet
+//   print_bench --gradient OUT.qx | --texture OUT.qx   writes a SuperShape design
+//   print_bench --supertext-design OUT.qx [texture]     writes a SuperText design
+//   print_bench --supertext [--runs R]      the SuperText rows alone
+//
+// Then 100 sheets of SuperShapes and of SuperTexts beside 100 sheets of the
+// text design: one gradient (or textured) SuperShape with a shadow, or one
+// gradient (or textured) SuperText with an outline and a shadow, on each of
+// the 30 labels; seconds and PDF bytes per sheet.
 
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/graphic/Gsshape.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "objects/text/gsstext.h"
@@ -85,6 +90,33 @@ void WriteSuperTextDesign(const QString& fileName, TSurfaceType surface) {
     text->SetImage(checker);
   }
   text->SetBounds(6, 8, 242, 80);
+  TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
+}
+
+// A design of one SuperShape filling the label: a gradient rounded rectangle
+// or a textured ellipse, each with a drop shadow.
+void WriteSurfaceDesign(const QString& fileName, TSurfaceType surface) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  auto* shape = new TSuperShape(&owner);
+  panel.AddObject(shape, RectangleBounds);
+  shape->SetSurfaceType(surface);
+  shape->SetShadowOrient(TShadowOrient::soLowerRight);
+  if (surface == TSurfaceType::stGradientFill) {
+    shape->SetShape(TGPShapeType::gstRoundRect);
+    shape->SetFillDirection(TFillDirection::gdRight);
+  } else {
+    shape->SetShape(TGPShapeType::gstEllipse);
+    QImage tile(32, 32, QImage::Format_RGB32);
+    tile.fill(QColor(250, 220, 120));
+    QPainter p(&tile);
+    p.fillRect(0, 0, 16, 16, QColor(200, 90, 40));
+    p.fillRect(16, 16, 16, 16, QColor(60, 120, 200));
+    p.end();
+    TSurfaceBitmap texture;
+    texture.SetImage(tile);
+    shape->SetImage(texture);
+  }
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
@@ -212,6 +244,44 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
                 a.CpuSeconds / b.CpuSeconds, a.PeakKiB / 1024.0, b.PeakKiB / 1024.0,
                 QFileInfo(out).size() / 1024.0, QFileInfo(bare).size() / 1024.0);
   }
+  // SuperShape sheets beside the text sheet, 100 sheets each.
+  const QString gradient = dir.filePath(QStringLiteral("gradient.qx"));
+  const QString texture = dir.filePath(QStringLiteral("texture.qx"));
+  WriteSurfaceDesign(gradient, TSurfaceType::stGradientFill);
+  WriteSurfaceDesign(texture, TSurfaceType::stBrushImage);
+  const QString gradientText = dir.filePath(QStringLiteral("gradient-text.qx"));
+  const QString textureText = dir.filePath(QStringLiteral("texture-text.qx"));
+  WriteSuperTextDesign(gradientText, TSurfaceType::stGradientFill);
+  WriteSuperTextDesign(textureText, TSurfaceType::stBrushImage);
+  constexpr int SurfaceSheets = 100;
+  std::printf("%d sheets of 30 labels, median of %d\n", SurfaceSheets, runs);
+  std::printf("%-24s %9s %6s %13s %6s %10s\n", "design", "ms/sheet", "ratio", "cpu ms/sheet",
+              "ratio", "KiB/sheet");
+  double textSeconds = 0, textCpu = 0;
+  for (const auto& [name, file] :
+       {std::pair{"rectangle, text, counter", design}, std::pair{"gradient SuperShape", gradient},
+        std::pair{"textured SuperShape", texture}, std::pair{"gradient SuperText", gradientText},
+        std::pair{"textured SuperText", textureText}}) {
+    std::vector<TRun> timed;
+    for (int i = 0; i < runs; ++i) {
+      QStringList args = batchArgs(SurfaceSheets);
+      args[1] = file;
+      timed.push_back(Spawn(args));
+      if (!timed.back().Ok) {
+        std::printf("%s failed\n", name);
+        return 1;
+      }
+    }
+    const TRun r = Median(timed);
+    if (textSeconds == 0) {
+      textSeconds = r.Seconds;
+      textCpu = r.CpuSeconds;
+    }
+    std::printf("%-24s %9.2f %6.2f %13.2f %6.2f %10.1f\n", name, r.Seconds * 1000 / SurfaceSheets,
+                r.Seconds / textSeconds, r.CpuSeconds * 1000 / SurfaceSheets,
+                r.CpuSeconds / textCpu, QFileInfo(out).size() / 1024.0 / SurfaceSheets);
+  }
+
   std::printf("peak memory of tagora-batch by sheets:");
   for (const int sheets : {1, 100, 1000, 3000}) {
     const TRun r = Spawn(batchArgs(sheets));
@@ -277,6 +347,13 @@ int main(int argc, char** argv) {
                          texture ? TSurfaceType::stBrushImage : TSurfaceType::stGradientFill);
     return 0;
   }
+  if (args.size() == 3 &&
+      (args[1] == QLatin1String("--gradient") || args[1] == QLatin1String("--texture"))) {
+    WriteSurfaceDesign(args[2], args[1] == QLatin1String("--gradient")
+                                    ? TSurfaceType::stGradientFill
+                                    : TSurfaceType::stBrushImage);
+    return 0;
+  }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));
   int runs = 5;
   bool superText = false;
@@ -287,6 +364,5 @@ int main(int argc, char** argv) {
     if (args[i] == QLatin1String("--batch")) batch = args[i + 1];
   }
   if (superText) return SuperTextSheets(batch, runs);
-  const int result = SideBySide(app.applicationFilePath(), batch, runs);
-  return result != 0 ? result : SuperTextSheets(batch, runs);
+  return SideBySide(app.applicationFilePath(), batch, runs);
 }

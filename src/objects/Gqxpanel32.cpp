@@ -5,6 +5,7 @@
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/graphic/Gpcirct.h"
+#include "objects/graphic/Gsshape.h"
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "objects/text/Gpmlabel.h"
@@ -25,6 +26,7 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   TClassRegistry::Register(TGPLabel::StaticClass());
   TClassRegistry::Register(TGSymbolLabel::StaticClass());
   TClassRegistry::Register(TGMultiLineLabel::StaticClass());
+  TClassRegistry::Register(TSuperShape::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
   TClassRegistry::Register(TGSuperText::StaticClass());
   TClassRegistry::Register(TGPCircleText::StaticClass());
@@ -102,6 +104,13 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     auto* line = new TGLineShape(Owner());
     line->SetLineStyle(TLineStyle::stVertical);
     object = line;
+    break;
+  }
+  case psSuperShape: {
+    auto* shape = new TSuperShape(Owner());
+    shape->BuildObjectMenu();
+    object = shape;
+    editOnCreation = [shape] { shape->EditProperties(); };
     break;
   }
   case psSuperText: {

@@ -16,7 +16,8 @@ constexpr int Text = 40004;
 constexpr int SymbolSelector = 40005;
 constexpr int Counter = 40006;
 constexpr int Text3DEffects = 40008;
-constexpr int SuperTextTexture = 40012;
+constexpr int SuperShape = 40011;
+constexpr int TextureBrowser = 40012;
 constexpr int SuperText = 40014;
 constexpr int CircleText = 40017;
 // Windows whose topic numbers the program chooses itself.

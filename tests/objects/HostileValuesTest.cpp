@@ -61,6 +61,6 @@ TEST_P(HostileValuesTest, ObjectsDrawAndPrintWhateverTheFileSays) {
 INSTANTIATE_TEST_SUITE_P(Classes, HostileValuesTest,
                          ::testing::Values("TGLabelShapes", "TGLineShape", "TGPLabel",
                                            "TGSymbolLabel", "TGCounterLabel", "TGMultiLineLabel",
-                                           "TGPCircleText", "TGSuperText"));
+                                           "TGPCircleText", "TSuperShape", "TGSuperText"));
 
 } // namespace

@@ -350,17 +350,21 @@ TEST(SuperText, PrintedTilesStayPutOnAPrinterWithMargins) {
   EXPECT_LT(DifferentPixels(pages[0], pages[1]), 0.0004);
 }
 
-// Distinct images of a PDF file (an image drawn many times is listed with
-// the same object number each time).
-int PdfDistinctImages(const QString& file) {
+// The images a PDF file draws: width, height and object number of each
+// drawing (an image drawn many times has the same object number each time).
+struct TPdfImage {
+  int Width, Height;
+  QString Object;
+};
+std::vector<TPdfImage> PdfImages(const QString& file) {
   const QStringList lines = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  QSet<QString> objects;
+  std::vector<TPdfImage> images;
   for (qsizetype i = 2; i < lines.size(); ++i) {
     const QStringList cols = lines[i].simplified().split(QLatin1Char(' '));
-    if (cols.size() > 11) objects.insert(cols[11]);
+    if (cols.size() > 11) images.push_back({cols[3].toInt(), cols[4].toInt(), cols[11]});
   }
-  return int(objects.size());
+  return images;
 }
 
 TEST(SuperText, PdfHoldsOutlinesAndATextureOnce) {
@@ -385,9 +389,22 @@ TEST(SuperText, PdfHoldsOutlinesAndATextureOnce) {
     printer.Run();
     ASSERT_TRUE(QFile::exists(file));
   }
-  EXPECT_EQ(PdfImageCount(gradientFile), 0); // bands and outlines, no picture
-  EXPECT_EQ(PdfDistinctImages(textureFile), 1);
-  EXPECT_GE(PdfImageCount(textureFile), 3);
+  // The letters are outlines; what fills them is one shared picture: the
+  // gradient's strip of bands, or the texture's tile. Never the label.
+  for (const QString& file : {gradientFile, textureFile}) {
+    SCOPED_TRACE(file.toStdString());
+    const std::vector<TPdfImage> images = PdfImages(file);
+    ASSERT_GE(images.size(), 3u);
+    QSet<QString> objects;
+    for (const TPdfImage& i : images) {
+      objects.insert(i.Object);
+      if (file == gradientFile)
+        EXPECT_EQ(std::min(i.Width, i.Height), 1);
+      else
+        EXPECT_EQ(QSize(i.Width, i.Height), QSize(16, 16));
+    }
+    EXPECT_EQ(objects.size(), 1);
+  }
 }
 
 TEST(SuperText, BadValuesDrawPrintAndSaveQuickly) {

@@ -13,6 +13,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,46 @@ QImage ScaledTile(const QImage& bitmap, QSize tile) {
   if (qint64(tile.width()) * tile.height() > MaxTilePixels) return {};
   if (tile == bitmap.size()) return bitmap;
   return bitmap.scaled(tile, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// Longest gradient strip printed as one picture (over 100 inches at 600 dpi); beyond it the
+// bands are filled one by one.
+constexpr int MaxStripLength = 1 << 16;
+
+// The printed gradient's bands as one row (or column) of pixels, band i over
+// [MulDiv(i, length, 256), MulDiv(i + 1, length, 256)). The strips of the last few gradients
+// are kept, so that each label of a sheet draws the very same picture: a PDF document embeds it
+// once.
+const QImage& GradientStrip(const TGradientEnds& ends, bool horizontal, int length) {
+  struct TEntry {
+    qint32 A, B;
+    bool Horizontal;
+    int Length;
+    QImage Strip;
+  };
+  static std::vector<TEntry> cache;
+  for (TEntry& e : cache)
+    if (e.A == ends.A && e.B == ends.B && e.Horizontal == horizontal && e.Length == length)
+      return e.Strip;
+  QImage strip(horizontal ? length : 1, horizontal ? 1 : length, QImage::Format_RGB32);
+  QRgb* pixels = reinterpret_cast<QRgb*>(strip.bits()); // one row or one column: contiguous
+  for (int i = 0; i < 256; ++i) {
+    const QRgb rgb = ColorFromValue(GradientBandColor(i, ends)).rgb();
+    std::fill(pixels + MulDiv(i, length, 256), pixels + MulDiv(i + 1, length, 256), rgb);
+  }
+  constexpr size_t Kept = 16;
+  if (cache.size() == Kept) cache.erase(cache.begin());
+  cache.push_back({ends.A, ends.B, horizontal, length, strip});
+  return cache.back().Strip;
+}
+
+// Draws a picture stretched into a device rectangle, stored without loss: a PDF would keep it
+// as JPEG otherwise, and bands and tiles must keep their exact colours.
+void DrawLossless(TBaseReport& report, const QRect& device, const QImage& image) {
+  report.StretchDraw(device, QRectF(image.rect()), [&image](QPainter& p) {
+    p.setRenderHint(QPainter::LosslessImageRendering);
+    p.drawImage(QRectF(image.rect()), image);
+  });
 }
 
 int Channel(qint32 c, int shift) {
@@ -62,12 +103,20 @@ qint32 GradientBandColor(int band, const TGradientEnds& ends) {
   return c;
 }
 
+QSize GradientBitmapSize(int w, int h, TFillDirection direction) {
+  if (w < 1 || h < 1) return {};
+  // A huge object keeps only the strip across its bands.
+  if (qint64(w) * h > MaxGradientBitmapPixels) (Horizontal(direction) ? h : w) = 1;
+  return {w, h};
+}
+
 QImage BuildGradientBitmap(int w, int h, qint32 fromColor, qint32 toColor,
                            TFillDirection direction) {
-  if (w < 1 || h < 1) return {};
+  const QSize size = GradientBitmapSize(w, h, direction);
+  if (size.isEmpty()) return {};
   const bool horizontal = Horizontal(direction);
-  // A huge object keeps only the strip across its bands.
-  if (qint64(w) * h > MaxGradientBitmapPixels) (horizontal ? h : w) = 1;
+  w = size.width();
+  h = size.height();
   QImage image(w, h, QImage::Format_RGB32);
   if (image.isNull()) return {};
   const TGradientEnds ends = GradientEnds(direction, fromColor, toColor);
@@ -213,6 +262,15 @@ void PrintGradient(const TPrintPlacement& pl, const TLTRB& d, qint32 fromColor, 
   const TGradientEnds ends = GradientEnds(direction, fromColor, toColor);
   const bool horizontal = Horizontal(direction);
   const int dx = d.Left - pl.OriginX, dy = d.Top - pl.OriginY;
+  const int length = horizontal ? wg : hg;
+  if (length <= MaxStripLength) {
+    // The bands as a strip one device pixel per pixel across them: one picture per gradient,
+    // shared by every label that prints it. A rectangle per band costs a sheet of labels about
+    // fifteen times the time and ten times the bytes of its text.
+    const QImage& strip = GradientStrip(ends, horizontal, length);
+    DrawLossless(report, QRect(dx, dy, wg, hg), strip);
+    return;
+  }
   for (int i = 0; i < 256; ++i) {
     QRect band;
     if (horizontal) {
@@ -256,16 +314,29 @@ void PrintTiles(const TPrintPlacement& pl, const TLTRB& d, const QImage& bitmap,
           for (int x = 0; x < w + tw; x += tw)
             p.drawImage(QRect(x, y, tw, th), bitmap);
       }
-      report.PrintBitmapRect(d.Left / hres, d.Top / vres, d.Right / hres, d.Bottom / vres, page);
+      DrawLossless(report,
+                   report.DeviceRect(d.Left / hres, d.Top / vres, d.Right / hres, d.Bottom / vres),
+                   page);
       return;
     }
   }
-  for (int y = 0; y < h + th; y += th)
-    for (int x = 0; x < w + tw; x += tw) {
+  // Each tile in its inch rectangle; the 0.01-inch overlap hides seams between neighbours.
+  // The loops run one tile past the rectangle; a tile that starts beyond it lies wholly
+  // outside the clip and is left out.
+  std::vector<QRect> tiles;
+  QRect area;
+  for (int y = 0; y < h + th && y < qMax(h, 1); y += th)
+    for (int x = 0; x < w + tw && x < qMax(w, 1); x += tw) {
       const double x1 = (d.Left + x) / hres, y1 = (d.Top + y) / vres;
-      // The 0.01-inch overlap hides seams between neighbouring tiles.
-      report.PrintBitmapRect(x1, y1, x1 + tw / hres + 0.01, y1 + th / vres + 0.01, bitmap);
+      tiles.push_back(report.DeviceRect(x1, y1, x1 + tw / hres + 0.01, y1 + th / vres + 0.01));
+      area |= tiles.back();
     }
+  // All tiles in one drawing on the device's own pixels.
+  report.StretchDraw(area, QRectF(area), [&](QPainter& p) {
+    p.setRenderHint(QPainter::LosslessImageRendering);
+    for (const QRect& tile : tiles)
+      if (!tile.isEmpty()) p.drawImage(QRectF(tile), bitmap);
+  });
 }
 
 // ---- Texture bitmap

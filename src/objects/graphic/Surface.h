@@ -56,6 +56,8 @@ inline bool Horizontal(TFillDirection d) {
 // Objects larger than this many pixels keep their gradient as a strip one pixel thick across
 // the bands instead of a full bitmap; drawn stretched over the object it paints the same.
 constexpr qint64 MaxGradientBitmapPixels = qint64(1) << 22;
+// The size of the gradient bitmap of a w by h object: its own, or the strip's.
+QSize GradientBitmapSize(int w, int h, TFillDirection direction);
 // The gradient of a w by h object in 256 bands (a null image when w or h is below 1).
 QImage BuildGradientBitmap(int w, int h, qint32 fromColor, qint32 toColor,
                            TFillDirection direction);

@@ -189,5 +189,5 @@ const QImage& TSuperTextBrushImageBrowser::Texture() const {
 }
 
 void TSuperTextBrushImageBrowser::HelpbuttonClick() {
-  ShowHelpTopic(HelpTopic::SuperTextTexture);
+  ShowHelpTopic(HelpTopic::TextureBrowser);
 }
