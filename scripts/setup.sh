@@ -6,7 +6,7 @@ set -euo pipefail
 TAGORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TAGORA_PACKAGES=(qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgtest-dev cmake g++
   ninja-build fonts-liberation2 fonts-dejavu-core fonts-symbola poppler-utils xvfb x11-apps
-  cups cups-client cups-filters clang-format)
+  cups cups-client cups-filters clang-format libwmf-dev libemf2svg-dev)
 
 tagora_install_packages() {
   local missing=()

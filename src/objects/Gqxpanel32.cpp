@@ -2,6 +2,7 @@
 
 #include "design/DesignCursors.h"
 #include "document/Published.h"
+#include "objects/graphic/Gimage.h"
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/graphic/Gpcirct.h"
@@ -22,6 +23,7 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   // TGPRichBaseLabel, TGSuperText, TGPCircleText; each class joins the list
   // at its place as it is added to the program.
   TClassRegistry::Register(TGLineShape::StaticClass());
+  TClassRegistry::Register(TGImage::StaticClass());
   TClassRegistry::Register(TGLabelShapes::StaticClass());
   TClassRegistry::Register(TGPLabel::StaticClass());
   TClassRegistry::Register(TGSymbolLabel::StaticClass());
@@ -104,6 +106,13 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     auto* line = new TGLineShape(Owner());
     line->SetLineStyle(TLineStyle::stVertical);
     object = line;
+    break;
+  }
+  case psImage: {
+    auto* image = new TGImage(Owner());
+    image->BuildObjectMenu();
+    object = image;
+    editOnCreation = [image] { image->LoadImageClick(); };
     break;
   }
   case psSuperShape: {

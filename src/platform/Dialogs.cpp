@@ -42,6 +42,13 @@ void TDialogSeam::Information(const QString& text) {
   box.exec();
 }
 
+void TDialogSeam::Error(const QString& text, const QString& caption, bool warning) {
+  ReleasePointerGrab();
+  QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::Critical, caption,
+                  DisplayText(text), QMessageBox::Ok, DialogParent());
+  box.exec();
+}
+
 bool TDialogSeam::Question(const QString& text, const QString& caption) {
   ReleasePointerGrab();
   QMessageBox box(QMessageBox::Question, caption, DisplayText(text),
@@ -110,6 +117,10 @@ void ShowInformation(const QString& text) {
 
 bool AskQuestion(const QString& text, const QString& caption) {
   return Dialogs().Question(text, caption);
+}
+
+void ShowError(const QString& text, const QString& caption, bool warning) {
+  Dialogs().Error(text, caption, warning);
 }
 
 int ExecuteDialog(QDialog& dialog) {

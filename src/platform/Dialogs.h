@@ -30,6 +30,8 @@ public:
   virtual void Information(const QString& text);
   // A question box with Yes and No; true exactly when Yes is chosen.
   virtual bool Question(const QString& text, const QString& caption);
+  // An error box (a warning box when warning is set) with the caption and OK.
+  virtual void Error(const QString& text, const QString& caption, bool warning = false);
   virtual std::optional<QString> OpenFile(const TFileDialogOptions& options);
   virtual std::optional<QString> SaveFile(const TFileDialogOptions& options);
   virtual std::optional<QFont> ChooseFont(const QFont& initial);
@@ -45,6 +47,8 @@ void SetDialogSeam(TDialogSeam* seam);
 // Shorthands used throughout the program. Texts may hold "\r" line breaks.
 void ShowInformation(const QString& text);
 bool AskQuestion(const QString& text, const QString& caption);
+void ShowError(const QString& text, const QString& caption = QStringLiteral("Error"),
+               bool warning = false);
 int ExecuteDialog(QDialog& dialog);
 
 // Ends a mouse grab held by any widget of the program. A grab left behind by a

@@ -12,6 +12,7 @@ class QWidget;
 // The numbered help topics of the program's windows.
 namespace HelpTopic {
 constexpr int MultiLineText = 40001;
+constexpr int ClipArt = 40003;
 constexpr int Text = 40004;
 constexpr int SymbolSelector = 40005;
 constexpr int Counter = 40006;

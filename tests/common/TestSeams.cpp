@@ -47,6 +47,10 @@ void TUnscriptedDialogs::Information(const QString& text) {
   FailUnscripted(QStringLiteral("Information"), text);
 }
 
+void TUnscriptedDialogs::Error(const QString& text, const QString& caption, bool) {
+  FailUnscripted(caption, text);
+}
+
 bool TUnscriptedDialogs::Question(const QString& text, const QString& caption) {
   FailUnscripted(caption, text);
   return false;
@@ -87,6 +91,11 @@ TScriptedDialogs::~TScriptedDialogs() {
 
 void TScriptedDialogs::Information(const QString& text) {
   Informations << text;
+}
+
+void TScriptedDialogs::Error(const QString& text, const QString& caption, bool) {
+  Errors << text;
+  ErrorCaptions << caption;
 }
 
 bool TScriptedDialogs::Question(const QString& text, const QString& caption) {

@@ -14,6 +14,7 @@ class TUnscriptedDialogs : public TDialogSeam {
 public:
   void Information(const QString& text) override;
   bool Question(const QString& text, const QString& caption) override;
+  void Error(const QString& text, const QString& caption, bool warning) override;
   std::optional<QString> OpenFile(const TFileDialogOptions& options) override;
   std::optional<QString> SaveFile(const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(const QFont& initial) override;
@@ -33,6 +34,8 @@ public:
   QStringList Informations;     // texts shown
   QStringList Questions;        // texts asked
   QStringList QuestionCaptions; // their captions
+  QStringList Errors;           // error and warning box texts
+  QStringList ErrorCaptions;    // their captions
   std::deque<bool> Answers;     // Yes/No answers, in order
   std::deque<std::optional<QString>> FileAnswers;
   std::deque<TFileDialogOptions> FileRequests;
@@ -45,6 +48,7 @@ public:
 
   void Information(const QString& text) override;
   bool Question(const QString& text, const QString& caption) override;
+  void Error(const QString& text, const QString& caption, bool warning) override;
   std::optional<QString> OpenFile(const TFileDialogOptions& options) override;
   std::optional<QString> SaveFile(const TFileDialogOptions& options) override;
   std::optional<QFont> ChooseFont(const QFont& initial) override;

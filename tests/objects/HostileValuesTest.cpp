@@ -61,6 +61,7 @@ TEST_P(HostileValuesTest, ObjectsDrawAndPrintWhateverTheFileSays) {
 INSTANTIATE_TEST_SUITE_P(Classes, HostileValuesTest,
                          ::testing::Values("TGLabelShapes", "TGLineShape", "TGPLabel",
                                            "TGSymbolLabel", "TGCounterLabel", "TGMultiLineLabel",
-                                           "TGPCircleText", "TSuperShape", "TGSuperText"));
+                                           "TGPCircleText", "TSuperShape", "TGSuperText",
+                                           "TGImage"));
 
 } // namespace

@@ -718,13 +718,16 @@ TEST_F(TextureFolderTest, BrowserStartsInTheTextureFolderAndLoadsByExtension) {
       files << b.FileList->item(i)->text();
     EXPECT_EQ(files, QStringList({"broken.bmp", "photo.jpg", "quarters.bmp"}));
     b.FileList->setCurrentRow(2);
-    EXPECT_EQ(b.Texture().size(), QSize(16, 16));
+    EXPECT_EQ(b.Texture().Image().size(), QSize(16, 16));
+    QFile bmp(Textures + "/quarters.bmp");
+    ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.Texture().StreamData(), BitmapData(bmp.readAll())); // stored as it came
     EXPECT_EQ(b.FileName(), QDir(Textures).absoluteFilePath("quarters.bmp"));
     b.FileList->setCurrentRow(1);
-    EXPECT_EQ(b.Texture().size(), QSize(10, 10));
+    EXPECT_EQ(b.Texture().Image().size(), QSize(10, 10));
     EXPECT_TRUE(Dialogs.Informations.isEmpty());
     b.FileList->setCurrentRow(0);
-    EXPECT_TRUE(b.Texture().isNull());
+    EXPECT_TRUE(b.Texture().Empty());
     EXPECT_EQ(Dialogs.Informations, QStringList{"Error loading file!"});
     QDir::setCurrent(QDir::tempPath());
   }

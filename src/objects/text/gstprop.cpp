@@ -272,7 +272,8 @@ void TSuperTextProperties::LoadFromPreview() {
   OutLineWidthSpinner->setValue(Preview->OutlineWidth());
   // A texture the text came with counts as loaded: switching away from
   // "Texture" and back keeps it.
-  if (FLastTexture.isNull() && !Preview->Image().isNull()) FLastTexture = Preview->Image();
+  if (FLastTexture.Empty() && !Preview->ImageBitmap().Empty())
+    FLastTexture = Preview->ImageBitmap();
   Loading = false;
   ShowSurfacePanel();
 }
@@ -304,7 +305,7 @@ void TSuperTextProperties::CaptionTextChange(const QString& text) {
 void TSuperTextProperties::SurfaceTypeComboChange(int index) {
   if (Loading || index < 0) return;
   Preview->SetSurfaceType(TSurfaceType(index));
-  if (TSurfaceType(index) == TSurfaceType::stBrushImage) Preview->SetImage(FLastTexture);
+  if (TSurfaceType(index) == TSurfaceType::stBrushImage) Preview->SetImageBitmap(FLastTexture);
   Preview->update();
   Preview->FitToText();
   ShowSurfacePanel();
@@ -366,7 +367,7 @@ void TSuperTextProperties::LoadImageButtonClick() {
   TSuperTextBrushImageBrowser browser(this);
   browser.SetLastBitmapFileNameandPath(FLastBitmapFileNameandPath);
   if (ExecuteDialog(browser) == QDialog::Accepted) {
-    Preview->SetImage(browser.Texture());
+    Preview->SetImageBitmap(browser.Texture());
     FLastTexture = browser.Texture();
     FLastBitmapFileNameandPath = browser.FileName();
   }

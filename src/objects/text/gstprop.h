@@ -3,8 +3,9 @@
 // The "SuperText Properties" dialog: text, surface, outline, shadow and font
 // of a SuperText, shown at once on a preview that refits as the user types.
 
+#include "objects/graphic/Surface.h"
+
 #include <QDialog>
-#include <QImage>
 #include <QString>
 
 class QComboBox;
@@ -31,7 +32,7 @@ public:
   void SetLastBitmapFileNameandPath(const QString& value) { FLastBitmapFileNameandPath = value; }
   // The texture last loaded in this dialog (or the one the preview came
   // with); the "Texture" choice gives it back to the preview.
-  const QImage& LastTexture() const { return FLastTexture; }
+  const TSurfaceBitmap& LastTexture() const { return FLastTexture; }
   // A text change waits for the timer's refit.
   bool FitPending() const { return FFitPending; }
 
@@ -82,7 +83,7 @@ private:
   void ShowCaptionFont();
 
   QString FLastBitmapFileNameandPath;
-  QImage FLastTexture;
+  TSurfaceBitmap FLastTexture;
   bool FFitPending = false;
   bool Loading = false;
 };

@@ -1,5 +1,7 @@
 #include "objects/text/gstpropGetTexture.h"
 
+#include "document/Picture.h"
+#include "objects/graphic/Imager.h"
 #include "objects/text/gsstext.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -8,9 +10,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -18,35 +20,34 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-const QStringList TSuperTextBrushImageBrowser::FileMask{
-    QStringLiteral("*.BMP"), QStringLiteral("*.DIB"), QStringLiteral("*.JPG"),
-    QStringLiteral("*.JIF"), QStringLiteral("*.PCX"), QStringLiteral("*.RLE"),
-    QStringLiteral("*.TGA"), QStringLiteral("*.ICO")};
-
-namespace {
-// A picture in whatever format the program reads, told by its content.
-QImage ReadPicture(const QString& path) {
-  QImageReader reader(path);
-  reader.setDecideFormatFromContent(true);
-  return reader.read();
+QStringList TSuperTextBrushImageBrowser::FileMask() {
+  return QString::fromLatin1(TextureFileMask).split(QLatin1Char(';'));
 }
-} // namespace
 
-QImage LoadTexturePicture(const QString& path) {
+TSurfaceBitmap LoadTexturePicture(const QString& path) {
+  TSurfaceBitmap texture;
   const QString ext = QFileInfo(path).suffix().toUpper();
   if (ext == QLatin1String("BMP")) {
-    QImage bitmap;
-    bitmap.load(path, "BMP");
-    return bitmap;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) texture.LoadBmp(file.readAll());
+    return texture;
   }
-  const QImage picture = ReadPicture(path);
-  if (picture.isNull() || ext == QLatin1String("ICO")) return picture;
-  // Any other picture is drawn onto a new bitmap of its size.
-  QImage bitmap(picture.size(), QImage::Format_RGB32);
+  TSmartImage loader;
+  loader.LoadFromFile(path);
+  const TPicture& picture = loader.Picture();
+  if (picture.IsEmpty() || picture.Width() < 1 || picture.Height() < 1) return texture;
+  if (ext == QLatin1String("ICO")) {
+    texture.SetImage(picture.ToBitmap());
+    return texture;
+  }
+  // Any other picture is drawn at (0, 0) onto a new bitmap of its size.
+  QImage bitmap(picture.Size(), QImage::Format_RGB32);
   bitmap.fill(Qt::white);
   QPainter p(&bitmap);
-  p.drawImage(0, 0, picture);
-  return bitmap;
+  picture.Draw(p, QRectF(0, 0, picture.Width(), picture.Height()));
+  p.end();
+  texture.SetImage(bitmap);
+  return texture;
 }
 
 QString TSuperTextBrushImageBrowser::TextureFolder() {
@@ -74,7 +75,7 @@ TSuperTextBrushImageBrowser::TSuperTextBrushImageBrowser(QWidget* parent) : QDia
   DirectoryList->setObjectName(QStringLiteral("DirectoryList"));
   FileList = new QListWidget;
   FileList->setObjectName(QStringLiteral("FileList"));
-  FileList->setToolTip(FileMask.join(QLatin1Char(';')));
+  FileList->setToolTip(QString::fromLatin1(TextureFileMask));
 
   SampleBox = new QScrollArea;
   SampleBox->setObjectName(QStringLiteral("SampleBox"));
@@ -153,7 +154,7 @@ void TSuperTextBrushImageBrowser::SetFolder(const QString& folder) {
   if (!dir.isRoot()) DirectoryList->addItem(QStringLiteral(".."));
   DirectoryList->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
   FileList->clear();
-  dir.setNameFilters(FileMask);
+  dir.setNameFilters(FileMask());
   FileList->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
   Filling = false;
 }
@@ -171,9 +172,9 @@ void TSuperTextBrushImageBrowser::SetLastBitmapFileNameandPath(const QString& pa
 }
 
 void TSuperTextBrushImageBrowser::LoadFile(const QString& path) {
-  const QImage texture = LoadTexturePicture(path);
-  SuperTextExample->SetImage(texture);
-  if (texture.isNull()) {
+  const TSurfaceBitmap texture = LoadTexturePicture(path);
+  SuperTextExample->SetImageBitmap(texture);
+  if (texture.Empty()) {
     FFileName.clear();
     const QString ext = QFileInfo(path).suffix().toUpper();
     if (ext == QLatin1String("BMP") || ext == QLatin1String("WMF"))
@@ -184,8 +185,8 @@ void TSuperTextBrushImageBrowser::LoadFile(const QString& path) {
   SuperTextExample->update();
 }
 
-const QImage& TSuperTextBrushImageBrowser::Texture() const {
-  return SuperTextExample->Image();
+const TSurfaceBitmap& TSuperTextBrushImageBrowser::Texture() const {
+  return SuperTextExample->ImageBitmap();
 }
 
 void TSuperTextBrushImageBrowser::HelpbuttonClick() {

@@ -3,8 +3,9 @@
 // The SuperText's "Load Texture Image" browser: folders and picture files,
 // the chosen file shown as the texture of a sample SuperText.
 
+#include "objects/graphic/Surface.h"
+
 #include <QDialog>
-#include <QImage>
 #include <QString>
 
 class QComboBox;
@@ -21,7 +22,7 @@ public:
   ~TSuperTextBrushImageBrowser() override;
 
   // The file patterns of the file list.
-  static const QStringList FileMask;
+  static QStringList FileMask();
   // Where the browser starts without a last texture: the program folder's
   // "bmbrush" or "Textures" folder, else the program folder itself.
   static QString TextureFolder();
@@ -34,7 +35,7 @@ public:
   // Loads a file as the sample's texture (what choosing it in the list does).
   void LoadFile(const QString& path);
   // The texture loaded and the full path of its file.
-  const QImage& Texture() const;
+  const TSurfaceBitmap& Texture() const;
   QString FileName() const { return FFileName; }
 
   void HelpbuttonClick();
@@ -56,6 +57,6 @@ private:
   bool Filling = false;
 };
 
-// A texture picture from a file, by the file's extension; a null image when
-// it cannot be read.
-QImage LoadTexturePicture(const QString& path);
+// A texture from a picture file, by the file's extension: a bitmap file
+// keeps its bytes; an empty texture when the file cannot be read.
+TSurfaceBitmap LoadTexturePicture(const QString& path);
