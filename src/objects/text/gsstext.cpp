@@ -384,7 +384,6 @@ void TGSuperText::DrawTo(QPainter& p) {
     return;
   }
   p.setRenderHint(QPainter::Antialiasing, true);
-  const QRect client(0, 0, W, H);
   if (FShadowDepth > 0 && FShadowOrientation != TShadowOrientation::sdNone)
     p.fillPath(TextPath(s, font, FLayout.ShadowPoint), ColorFromValue(FShadowcolor));
   const QPainterPath letters = TextPath(s, font, FLayout.MainPoint);
