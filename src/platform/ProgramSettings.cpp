@@ -54,6 +54,8 @@ const TPreferenceKey Keys[] = {
 };
 
 template <class... F> struct TOverload : F... { using F::operator()...; };
+// Spelled out for compilers without aggregate deduction (clang before 17).
+template <class... F> TOverload(F...) -> TOverload<F...>;
 } // namespace
 
 void LoadSettings() {
