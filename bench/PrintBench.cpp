@@ -10,6 +10,8 @@
 //   print_bench --bare N OUT.pdf            the bare twin alone
 //   print_bench --design OUT.qx             writes the bench's design
 //   print_bench --gradient OUT.qx | --texture OUT.qx   writes a SuperShape design
+//   print_bench --supertext-design OUT.qx [texture]     writes a SuperText design
+//   print_bench --supertext [--runs R]      the SuperText rows alone
 //
 // Then 100 sheets of SuperShapes beside 100 sheets of the text design: one
 // gradient (or textured) SuperShape with a shadow on each of the 30 labels;
@@ -24,6 +26,10 @@
 // A second design holds one rich text label of mixed fonts, sizes and
 // colours; tagora-batch prints it on whole sheets (30 rich text labels
 // each), timed per sheet with the PDF's bytes per sheet.
+// Then 100 sheets of SuperShapes and of SuperTexts beside 100 sheets of the
+// text design: one gradient (or textured) SuperShape with a shadow, or one
+// gradient (or textured) SuperText with an outline and a shadow, on each of
+// the 30 labels; seconds and PDF bytes per sheet.
 
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
@@ -33,6 +39,7 @@
 #include "objects/text/Gpclabel.h"
 #include "objects/text/Gplabel.h"
 #include "objects/text/Gprichl.h"
+#include "objects/text/gsstext.h"
 #include "richtext/WPRtfReader.h"
 
 #include <QApplication>
@@ -91,6 +98,27 @@ void WriteDesign(const QString& fileName, TQr qr = TQr::qrNone) {
     code->SetData(QStringLiteral("https://example.org/labels/sheet"));
     if (qr == TQr::qrCounter) code->SetCounter(counter);
   }
+  TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
+}
+
+// A design of one SuperText filling the label: a gradient, or a texture
+// (a 32 x 32 checker), with an outline and a shadow.
+void WriteSuperTextDesign(const QString& fileName, TSurfaceType surface) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  auto* text = new TGSuperText(&owner);
+  panel.AddObject(text, QRect(6, 8, 242, 80));
+  text->SetCaption(QStringLiteral("Sample"));
+  text->SetShadowDepth(3);
+  text->SetSurfaceType(surface);
+  if (surface == TSurfaceType::stBrushImage) {
+    QImage checker(32, 32, QImage::Format_RGB32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        checker.setPixel(x, y, (x / 8 + y / 8) % 2 ? qRgb(200, 30, 40) : qRgb(250, 240, 200));
+    text->SetImage(checker);
+  }
+  text->SetBounds(6, 8, 242, 80);
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
@@ -307,6 +335,10 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
   const QString texture = dir.filePath(QStringLiteral("texture.qx"));
   WriteSurfaceDesign(gradient, TSurfaceType::stGradientFill);
   WriteSurfaceDesign(texture, TSurfaceType::stBrushImage);
+  const QString gradientText = dir.filePath(QStringLiteral("gradient-text.qx"));
+  const QString textureText = dir.filePath(QStringLiteral("texture-text.qx"));
+  WriteSuperTextDesign(gradientText, TSurfaceType::stGradientFill);
+  WriteSuperTextDesign(textureText, TSurfaceType::stBrushImage);
   constexpr int SurfaceSheets = 100;
   std::printf("%d sheets of 30 labels, median of %d\n", SurfaceSheets, runs);
   std::printf("%-24s %9s %6s %13s %6s %10s\n", "design", "ms/sheet", "ratio", "cpu ms/sheet",
@@ -314,7 +346,8 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
   double textSeconds = 0, textCpu = 0;
   for (const auto& [name, file] :
        {std::pair{"rectangle, text, counter", design}, std::pair{"gradient SuperShape", gradient},
-        std::pair{"textured SuperShape", texture}}) {
+        std::pair{"textured SuperShape", texture}, std::pair{"gradient SuperText", gradientText},
+        std::pair{"textured SuperText", textureText}}) {
     std::vector<TRun> timed;
     for (int i = 0; i < runs; ++i) {
       QStringList args = batchArgs(SurfaceSheets);
@@ -367,6 +400,42 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
   return 0;
 }
 
+// 100 sheets of 30 SuperText labels through tagora-batch: seconds and PDF
+// bytes per sheet, for a gradient and a texture.
+int SuperTextSheets(const QString& batch, int runs) {
+  QTemporaryDir dir;
+  constexpr int Sheets = 100;
+  std::printf("SuperText: %d sheets of 30 labels, tagora-batch, median of %d\n", Sheets, runs);
+  std::printf("%9s %9s %12s %13s %11s\n", "surface", "total s", "s per sheet", "PDF KiB",
+              "KiB per sheet");
+  for (const auto& [name, surface] : {std::pair{"gradient", TSurfaceType::stGradientFill},
+                                      std::pair{"texture", TSurfaceType::stBrushImage}}) {
+    const QString design = dir.filePath(QStringLiteral("supertext.qx"));
+    WriteSuperTextDesign(design, surface);
+    const QString out = dir.filePath(QStringLiteral("supertext.pdf"));
+    const QStringList args{batch,
+                           design,
+                           QStringLiteral("-o"),
+                           out,
+                           QStringLiteral("--sheets"),
+                           QString::number(Sheets),
+                           QStringLiteral("--no-nudges")};
+    std::vector<TRun> all;
+    for (int i = 0; i < runs; ++i) {
+      all.push_back(Spawn(args));
+      if (!all.back().Ok) {
+        std::printf("%9s failed\n", name);
+        return 1;
+      }
+    }
+    const TRun m = Median(all);
+    const double kib = QFileInfo(out).size() / 1024.0;
+    std::printf("%9s %9.2f %12.4f %13.0f %11.1f\n", name, m.Seconds, m.Seconds / Sheets, kib,
+                kib / Sheets);
+  }
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -384,6 +453,12 @@ int main(int argc, char** argv) {
                                                           : TQr::qrNone);
     return 0;
   }
+  if (args.size() >= 3 && args[1] == QLatin1String("--supertext-design")) {
+    const bool texture = args.size() > 3 && args[3] == QLatin1String("texture");
+    WriteSuperTextDesign(args[2],
+                         texture ? TSurfaceType::stBrushImage : TSurfaceType::stGradientFill);
+    return 0;
+  }
   if (args.size() == 3 &&
       (args[1] == QLatin1String("--gradient") || args[1] == QLatin1String("--texture"))) {
     WriteSurfaceDesign(args[2], args[1] == QLatin1String("--gradient")
@@ -397,10 +472,14 @@ int main(int argc, char** argv) {
   }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));
   int runs = 5;
-  for (int i = 1; i + 1 < args.size(); ++i) {
+  bool superText = false;
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--supertext")) superText = true;
+    if (i + 1 >= args.size()) continue;
     if (args[i] == QLatin1String("--runs")) runs = std::max(1, args[i + 1].toInt());
     if (args[i] == QLatin1String("--batch")) batch = args[i + 1];
   }
   if (args.contains(QLatin1String("--qr"))) return QrSheets(batch, runs);
+  if (superText) return SuperTextSheets(batch, runs);
   return SideBySide(app.applicationFilePath(), batch, runs);
 }

@@ -13,6 +13,7 @@
 #include "objects/text/Gpmlabel.h"
 #include "objects/text/Gprichl.h"
 #include "objects/text/Gpslabel.h"
+#include "objects/text/gsstext.h"
 
 TGTagoraPanel32::TGTagoraPanel32(QWidget* parent) : TGBasePanel(parent) {
   RegisterObjectClasses();
@@ -32,6 +33,7 @@ void TGTagoraPanel32::RegisterObjectClasses() {
   TClassRegistry::Register(TSuperShape::StaticClass());
   TClassRegistry::Register(TGCounterLabel::StaticClass());
   TClassRegistry::Register(TGPRichBaseLabel::StaticClass());
+  TClassRegistry::Register(TGSuperText::StaticClass());
   TClassRegistry::Register(TGPCircleText::StaticClass());
   TClassRegistry::Register(TGBarcode::StaticClass()); // beyond the original list
 }
@@ -129,6 +131,14 @@ void TGTagoraPanel32::CreateObject(const QRect& rect) {
     rich->BuildObjectMenu();
     object = rich;
     editOnCreation = [rich] { rich->EditRichText(); };
+    break;
+  }
+  case psSuperText: {
+    // Starts in its own font (bold Arial, 48 points), not the panel's.
+    auto* super = new TGSuperText(Owner());
+    super->BuildObjectMenu();
+    object = super;
+    editOnCreation = [super] { super->EditProperties(); };
     break;
   }
   case psCircleText: {

@@ -24,6 +24,7 @@ constexpr int Text3DEffects = 40008;
 constexpr int SuperShape = 40011;
 constexpr int TextureBrowser = 40012;
 constexpr int RichText = 40013;
+constexpr int SuperText = 40014;
 constexpr int CircleText = 40017;
 // Windows whose topic numbers the program chooses itself.
 constexpr int SelectTemplate = 41001;

@@ -62,6 +62,6 @@ INSTANTIATE_TEST_SUITE_P(Classes, HostileValuesTest,
                          ::testing::Values("TGLabelShapes", "TGLineShape", "TGPLabel",
                                            "TGSymbolLabel", "TGCounterLabel", "TGMultiLineLabel",
                                            "TGPCircleText", "TGImage", "TSuperShape", "TGBarcode",
-                                           "TGPRichBaseLabel"));
+                                           "TGPRichBaseLabel", "TGSuperText"));
 
 } // namespace
