@@ -264,6 +264,12 @@ QImage DecodeWithQt(const QByteArray& data, const QByteArray& format) {
   QImageReader reader(&buffer, format);
   reader.setDecideFormatFromContent(format.isEmpty());
   reader.setAutoTransform(false);
+  // Qt's GIF reader fills the whole logical screen, which its header names
+  // before Qt reports any size.
+  if (data.startsWith("GIF8") && data.size() >= 10) {
+    const TBytes b(data);
+    if (!PictureSizeAllowed(qMax(1, b.U16(6)), qMax(1, b.U16(8)))) return {};
+  }
   const QSize size = reader.size();
   if (size.isValid() && !PictureSizeAllowed(size.width(), size.height())) return {};
   QImage image = reader.read();

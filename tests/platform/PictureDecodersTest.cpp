@@ -115,6 +115,11 @@ TEST(PictureDecoders, HostileFilesGiveNoPicture) {
       {Fixture("tga2.tga").left(25), 7},
       {QByteArray(18, '\0'), 7},
       {bmp, 4},
+      {QByteArray::fromHex("474946383961"
+                           "0004ffff00000000"
+                           "2c000000000004000200000318520763"
+                           "3b"),
+       2},
       {QByteArray("garbage"), 1},
       {QByteArray(), 8},
   };
