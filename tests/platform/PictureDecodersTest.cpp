@@ -141,6 +141,8 @@ TEST(Metafile, WmfAndEmfConvertToSvgOfTheirSize) {
   damaged.append(QByteArray(64, '\xFF'));
   MetafileToSvg(damaged);
   MetafileToSvg(wmf.left(40));
+  // Found by fuzzing: libwmf asks for 2.2 GB for this 123-byte file.
+  EXPECT_TRUE(MetafileToSvg(Fixture("wmf-hostile.wmf")).isEmpty());
 }
 
 } // namespace
