@@ -54,6 +54,7 @@ const TPreferenceKey Keys[] = {
 };
 
 template <class... F> struct TOverload : F... { using F::operator()...; };
+template <class... F> TOverload(F...) -> TOverload<F...>; // clang 14 deduces no aggregates
 } // namespace
 
 void LoadSettings() {
