@@ -31,9 +31,16 @@
 // gradient (or textured) SuperText with an outline and a shadow, on each of
 // the 30 labels; seconds and PDF bytes per sheet.
 
+//   print_bench --photo-design OUT.qx       the same with a 300 x 300 photo
+//
+// The photo job (each label also holding a 300 x 300 photo) is set beside the
+// text-only job at 1000 sheets: its PDF must be the text-only PDF plus about
+// one encoded copy of the photo, and take at most 1.5 times its time.
+
 #include "document/LabelObjectFiler.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/GBarcode.h"
+#include "objects/graphic/Gimage.h"
 #include "objects/graphic/Glshapes.h"
 #include "objects/graphic/Gsshape.h"
 #include "objects/text/Gpclabel.h"
@@ -78,6 +85,24 @@ constexpr QRect QrBounds(170, 8, 70, 70);
 enum class TQr { qrNone, qrFixed, qrCounter };
 
 void WriteDesign(const QString& fileName, TQr qr = TQr::qrNone) {
+constexpr QRect PhotoBounds(160, 8, 80, 80);
+
+// A 300 x 300 picture with a photograph's detail (smooth shading and fine
+// noise), so that it does not compress to nothing.
+TPicture Photo() {
+  QImage image(300, 300, QImage::Format_RGB32);
+  quint32 seed = 12345;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      const int noise = int(seed >> 28) - 8;
+      const auto c = [&](int v) { return std::clamp(v + noise, 0, 255); };
+      image.setPixel(x, y, qRgb(c(x * 255 / 300), c(y * 255 / 300), c(255 - (x + y) * 255 / 600)));
+    }
+  return TPicture::FromImage(image);
+}
+
+void WriteDesign(const QString& fileName, bool photo = false) {
   QWidget owner;
   TGTagoraPanel32 panel(&owner);
   auto* rect = new TGLabelShapes(&owner);
@@ -164,6 +189,11 @@ void WriteRichDesign(const QString& fileName) {
           "\\cf2\\fs16 PRIORITY\\par}",
           doc);
   rich->SetRTFText(doc);
+  if (photo) {
+    auto* image = new TGImage(&owner);
+    panel.AddObject(image, PhotoBounds);
+    image->SetPicture(Photo());
+  }
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
@@ -391,6 +421,36 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
                 a.Seconds * 1000 / sheets, a.CpuSeconds, a.CpuSeconds * 1000 / sheets, bytes / 1024,
                 bytes / sheets);
   }
+  // The photo job beside the text-only job.
+  const QString photoDesign = dir.filePath(QStringLiteral("photo.qx"));
+  WriteDesign(photoDesign, true);
+  const QString photoOut = dir.filePath(QStringLiteral("photo.pdf"));
+  auto photoArgs = [&](int sheets) {
+    QStringList a = batchArgs(sheets);
+    a[1] = photoDesign;
+    a[3] = photoOut;
+    return a;
+  };
+  std::printf("\nthe same with a 300 x 300 photo on every label, against the text-only job\n");
+  std::printf("%7s %9s %9s %6s %11s %11s %14s\n", "sheets", "photo s", "text s", "ratio",
+              "photo KiB", "text KiB", "photo - text");
+  for (const int sheets : {1, 1000}) {
+    std::vector<TRun> photo, text;
+    for (int i = 0; i < runs; ++i) {
+      photo.push_back(Spawn(photoArgs(sheets)));
+      text.push_back(Spawn(batchArgs(sheets)));
+      if (!photo.back().Ok || !text.back().Ok) {
+        std::printf("%7d failed\n", sheets);
+        return 1;
+      }
+    }
+    const TRun a = Median(photo), b = Median(text);
+    const double photoKiB = QFileInfo(photoOut).size() / 1024.0;
+    const double textKiB = QFileInfo(out).size() / 1024.0;
+    std::printf("%7d %9.3f %9.3f %6.2f %11.0f %11.0f %10.0f KiB\n", sheets, a.Seconds, b.Seconds,
+                a.Seconds / b.Seconds, photoKiB, textKiB, photoKiB - textKiB);
+  }
+
   std::printf("peak memory of tagora-batch by sheets:");
   for (const int sheets : {1, 100, 1000, 3000}) {
     const TRun r = Spawn(batchArgs(sheets));
@@ -468,6 +528,10 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 3 && args[1] == QLatin1String("--rich-design")) {
     WriteRichDesign(args[2]);
+    return 0;
+  }
+  if (args.size() == 3 && args[1] == QLatin1String("--photo-design")) {
+    WriteDesign(args[2], true);
     return 0;
   }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -183,7 +184,14 @@ QByteArray MetafileToSvg(const QByteArray& file) {
     const rlimit cpu{ConversionMilliseconds / 1000, ConversionMilliseconds / 1000};
     setrlimit(RLIMIT_CPU, &cpu);
     if (!UnderSanitizer()) {
-      const rlimit memory{ChildAddressSpace, ChildAddressSpace};
+      // What the program already maps, plus the conversion's share.
+      rlim_t mapped = 0;
+      if (FILE* statm = fopen("/proc/self/statm", "r")) {
+        unsigned long pages = 0;
+        if (fscanf(statm, "%lu", &pages) == 1) mapped = rlim_t(pages) * rlim_t(getpagesize());
+        fclose(statm);
+      }
+      const rlimit memory{mapped + ChildAddressSpace, mapped + ChildAddressSpace};
       setrlimit(RLIMIT_AS, &memory);
     }
     const QByteArray svg = MetafileToSvgInProcess(file);

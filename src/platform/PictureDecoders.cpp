@@ -59,12 +59,19 @@ QImage Pcx(const QByteArray& data) {
   const bool indexed = (planes == 1 && (bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8)) ||
                        (bpp == 1 && planes >= 2 && planes <= 4);
   if (!rgb && !indexed) return {};
-  if (qint64(bytesPerLine) * 8 < qint64(width) * bpp) return {};
+  const qint64 needed = (qint64(width) * bpp + 7) / 8;
+  // Lines hold the pixels plus a little padding, no more.
+  if (bytesPerLine < needed || bytesPerLine > needed + 16) return {};
+  if (!PictureSizeAllowed(width, height)) return {};
+  // The data must be able to fill the picture (a run gives at most 63
+  // bytes), so memory grows only with the file.
+  const qint64 lineBytes = qint64(planes) * bytesPerLine;
+  const qint64 body = b.Size() - 128;
+  if (b.U8(2) == 1 ? body * 63 < lineBytes * height : body < lineBytes * height) return {};
   QImage image = NewImage(width, height, rgb && planes == 4);
   if (image.isNull()) return {};
 
   // The whole pixel stream; runs may cross scan lines.
-  const qint64 lineBytes = qint64(planes) * bytesPerLine;
   QByteArray pixels(lineBytes * height, '\0');
   auto* out = reinterpret_cast<uchar*>(pixels.data());
   const qint64 total = pixels.size();
@@ -170,6 +177,12 @@ QImage Tga(const QByteArray& data) {
 
   const bool alpha = (desc & 0x0F) > 0 &&
                      (depth == 32 || (base == 3 && depth == 16) || (base == 1 && mapBits == 32));
+  // The data must be able to fill the picture (a packet gives at most 128
+  // pixels), so memory grows only with the file.
+  if (!PictureSizeAllowed(width, height)) return {};
+  const qint64 body = b.Size() - at;
+  const qint64 pixels = qint64(width) * height;
+  if ((type & 8) ? body * 128 < pixels : body < pixels * ((depth + 7) / 8)) return {};
   QImage image = NewImage(width, height, alpha);
   if (image.isNull()) return {};
 
@@ -251,6 +264,12 @@ QImage DecodeWithQt(const QByteArray& data, const QByteArray& format) {
   QImageReader reader(&buffer, format);
   reader.setDecideFormatFromContent(format.isEmpty());
   reader.setAutoTransform(false);
+  // Qt's GIF reader fills the whole logical screen, which its header names
+  // before Qt reports any size.
+  if (data.startsWith("GIF8") && data.size() >= 10) {
+    const TBytes b(data);
+    if (!PictureSizeAllowed(qMax(1, b.U16(6)), qMax(1, b.U16(8)))) return {};
+  }
   const QSize size = reader.size();
   if (size.isValid() && !PictureSizeAllowed(size.width(), size.height())) return {};
   QImage image = reader.read();

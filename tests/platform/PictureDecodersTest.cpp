@@ -87,7 +87,14 @@ TEST(PictureDecoders, HostileFilesGiveNoPicture) {
   QByteArray pcx = Fixture("pcx24.pcx");
   pcx[8] = char(0xFF), pcx[9] = char(0xFF), pcx[10] = char(0xFF), pcx[11] = char(0xFF);
   QByteArray pcxLine = Fixture("pcx24.pcx");
-  pcxLine[66] = 0, pcxLine[67] = 0; // shorter lines than the width
+  pcxLine[66] = 0, pcxLine[67] = 0;             // shorter lines than the width
+  QByteArray pcxPadding = Fixture("pcx24.pcx"); // lines of 65290 bytes: a gigabyte to fill
+  pcxPadding[66] = char(0x0A), pcxPadding[67] = char(0xFF);
+  QByteArray pcxRuns = Fixture("pcx24.pcx"); // 4000 x 4000 from a few runs
+  pcxRuns[8] = char(0x9F), pcxRuns[9] = char(0x0F), pcxRuns[10] = char(0x9F), pcxRuns[11] = 0x0F;
+  pcxRuns[66] = char(0xA0), pcxRuns[67] = 0x0F;
+  QByteArray tgaRuns = Fixture("tga10.tga"); // 6000 x 6000 from a few packets
+  tgaRuns[12] = char(0x70), tgaRuns[13] = 0x17, tgaRuns[14] = char(0x70), tgaRuns[15] = 0x17;
   QByteArray tga = Fixture("tga10.tga");
   tga[12] = char(0xA0), tga[13] = char(0x86), tga[14] = char(0xA0), tga[15] = char(0x86);
   QByteArray tgaMap = Fixture("tga1.tga");
@@ -98,6 +105,9 @@ TEST(PictureDecoders, HostileFilesGiveNoPicture) {
   const std::pair<QByteArray, int> cases[] = {
       {pcx, 8},
       {pcxLine, 8},
+      {pcxPadding, 8},
+      {pcxRuns, 8},
+      {tgaRuns, 7},
       {Fixture("pcx24.pcx").left(140), 8},
       {tga, 7},
       {tgaMap, 7},
@@ -105,6 +115,11 @@ TEST(PictureDecoders, HostileFilesGiveNoPicture) {
       {Fixture("tga2.tga").left(25), 7},
       {QByteArray(18, '\0'), 7},
       {bmp, 4},
+      {QByteArray::fromHex("474946383961"
+                           "0004ffff00000000"
+                           "2c000000000004000200000318520763"
+                           "3b"),
+       2},
       {QByteArray("garbage"), 1},
       {QByteArray(), 8},
   };
@@ -126,6 +141,8 @@ TEST(Metafile, WmfAndEmfConvertToSvgOfTheirSize) {
   damaged.append(QByteArray(64, '\xFF'));
   MetafileToSvg(damaged);
   MetafileToSvg(wmf.left(40));
+  // Found by fuzzing: libwmf asks for 2.2 GB for this 123-byte file.
+  EXPECT_TRUE(MetafileToSvg(Fixture("wmf-hostile.wmf")).isEmpty());
 }
 
 } // namespace
