@@ -5,8 +5,8 @@
 #include "platform/PrinterCalibration.h"
 #include "platform/ProgramSettings.h"
 #include "platform/Screen.h"
-#include "report/ReportPrinter.h"
 #include "print/MergeData.h"
+#include "report/ReportPrinter.h"
 
 #include <algorithm>
 #include <stdexcept>
