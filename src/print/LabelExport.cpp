@@ -1,11 +1,13 @@
 #include "print/LabelExport.h"
 
 #include "print/LabelImage.h"
+#include "print/SheetJob.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
@@ -13,6 +15,8 @@
 namespace {
 // SVG user units: points, the unit print and vector editors measure in.
 constexpr int SvgDpi = 72;
+// Resolution of a label that the SVG holds as a picture.
+constexpr int SvgPictureDpi = 300;
 // The largest picture written, in pixels per side (a label is at most
 // MaxLabelInches long; 2400 dpi on a large label would not fit in memory).
 constexpr double MaxPngSide = 20000;
@@ -72,7 +76,20 @@ QString ExportLabel(TSheetDesign& design, const TWindowLayout& layout, const QSt
     svg.setTitle(QFileInfo(fileName).completeBaseName());
     svg.setDescription(QStringLiteral("A label designed with Tagora"));
     look.Background = Qt::transparent;
-    RenderLabel(design, layout, svg, SvgDpi, look);
+    if (!design.PaintsThroughClipPaths()) {
+      RenderLabel(design, layout, svg, SvgDpi, look);
+    } else {
+      // The SVG writer drops clip paths, so surface fills would spill over
+      // their figures: such a label goes in as a picture at print resolution.
+      const QSize pixels(qMax(1, int(std::lround(w * SvgPictureDpi))),
+                         qMax(1, int(std::lround(h * SvgPictureDpi))));
+      QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+      if (image.isNull()) return QStringLiteral("Not enough memory for the picture.");
+      image.fill(Qt::transparent);
+      RenderLabel(design, layout, image, SvgPictureDpi, look);
+      QPainter painter(&svg);
+      painter.drawImage(QRectF(QPointF(0, 0), points), image);
+    }
   }
   return WriteFile(fileName, bytes);
 }

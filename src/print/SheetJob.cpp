@@ -31,6 +31,12 @@ bool TPanelDesign::FitsLabel(double width, double height) const {
   return true;
 }
 
+bool TPanelDesign::PaintsThroughClipPaths() const {
+  for (const TGGraphicControl* o : Panel.LabelObjects())
+    if (o->HasComplexSurface()) return true;
+  return false;
+}
+
 TLabelLayout NudgedLayout(const TWindowLayout& layout, const TProgramSettings& nudges) {
   return NudgedLayout(layout, ProgramCalibration(nudges));
 }

@@ -29,6 +29,9 @@ public:
   // Whether every object lies within a label of this size (inches); the job
   // clips each label to its rectangle only when one does not.
   virtual bool FitsLabel(double /*width*/, double /*height*/) const { return true; }
+  // Whether some object paints through a clip path (surface fills of the
+  // effect objects), which not every paint device keeps.
+  virtual bool PaintsThroughClipPaths() const { return false; }
 };
 
 // The label objects on a design panel, in its child order.
@@ -39,6 +42,7 @@ public:
   void PrintLabel(TBaseReport& report, double x, double y) override;
   void NextLabel() override;
   bool FitsLabel(double width, double height) const override;
+  bool PaintsThroughClipPaths() const override;
 
 private:
   TGBasePanel& Panel;

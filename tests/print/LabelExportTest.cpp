@@ -3,6 +3,7 @@
 
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/graphic/Gsshape.h"
 #include "objects/text/Gplabel.h"
 #include "print/SheetJob.h"
 
@@ -83,6 +84,29 @@ TEST_F(LabelExportTest, SvgHoldsVectorsAndRendersLikeTheLabel) {
   EXPECT_NEAR(image.width(), 265, 2);
   EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::red));
   EXPECT_EQ(image.pixelColor(10, 90).alpha(), 0); // no background in a drawing
+}
+
+// Surface fills paint through clip paths, which the SVG writer drops: such a
+// label goes in as a picture, so the fill stays inside its figure.
+TEST_F(LabelExportTest, SurfaceFillsStayInsideTheirFiguresInSvg) {
+  auto* star = new TSuperShape(&Owner);
+  Panel.AddObject(star, QRect(150, 10, 90, 80));
+  star->SetShape(TGPShapeType::gstStar);
+  star->SetSurfaceType(TSurfaceType::stGradientFill);
+  TPanelDesign design(Panel);
+  const QString file = Dir.filePath("surface.svg");
+  ASSERT_EQ(ExportLabel(design, Layout, file), QString());
+  EXPECT_TRUE(QString::fromUtf8(ReadAll(file)).contains(QStringLiteral("<image")));
+  const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+  if (rsvg.isEmpty()) GTEST_SKIP() << "rsvg-convert is missing";
+  const QString png = Dir.filePath("surface.png");
+  QProcess p;
+  p.start(rsvg, {QStringLiteral("-d"), QStringLiteral("96"), QStringLiteral("-p"),
+                 QStringLiteral("96"), QStringLiteral("-o"), png, file});
+  ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0);
+  const QImage image(png);
+  EXPECT_EQ(image.pixelColor(153, 13).alpha(), 0); // the star's bounds, outside its points
+  EXPECT_GT(image.pixelColor(195, 55).alpha(), 0); // its middle
 }
 
 } // namespace
