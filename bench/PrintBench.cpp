@@ -30,7 +30,6 @@
 // text design: one gradient (or textured) SuperShape with a shadow, or one
 // gradient (or textured) SuperText with an outline and a shadow, on each of
 // the 30 labels; seconds and PDF bytes per sheet.
-
 //   print_bench --photo-design OUT.qx       the same with a 300 x 300 photo
 //
 // The photo job (each label also holding a 300 x 300 photo) is set beside the
@@ -84,7 +83,6 @@ constexpr QRect QrBounds(170, 8, 70, 70);
 // No QR code, one with fixed data, or one taking the counter's number.
 enum class TQr { qrNone, qrFixed, qrCounter };
 
-void WriteDesign(const QString& fileName, TQr qr = TQr::qrNone) {
 constexpr QRect PhotoBounds(160, 8, 80, 80);
 
 // A 300 x 300 picture with a photograph's detail (smooth shading and fine
@@ -102,7 +100,7 @@ TPicture Photo() {
   return TPicture::FromImage(image);
 }
 
-void WriteDesign(const QString& fileName, bool photo = false) {
+void WriteDesign(const QString& fileName, TQr qr = TQr::qrNone, bool photo = false) {
   QWidget owner;
   TGTagoraPanel32 panel(&owner);
   auto* rect = new TGLabelShapes(&owner);
@@ -122,6 +120,11 @@ void WriteDesign(const QString& fileName, bool photo = false) {
     code->SetModuleWidth(20);
     code->SetData(QStringLiteral("https://example.org/labels/sheet"));
     if (qr == TQr::qrCounter) code->SetCounter(counter);
+  }
+  if (photo) {
+    auto* image = new TGImage(&owner);
+    panel.AddObject(image, PhotoBounds);
+    image->SetPicture(Photo());
   }
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
@@ -189,11 +192,6 @@ void WriteRichDesign(const QString& fileName) {
           "\\cf2\\fs16 PRIORITY\\par}",
           doc);
   rich->SetRTFText(doc);
-  if (photo) {
-    auto* image = new TGImage(&owner);
-    panel.AddObject(image, PhotoBounds);
-    image->SetPicture(Photo());
-  }
   TGLabelObjectFiler().WriteLabelFile(&panel, fileName, DefaultLabelLayout());
 }
 
@@ -423,7 +421,7 @@ int SideBySide(const QString& self, const QString& batch, int runs) {
   }
   // The photo job beside the text-only job.
   const QString photoDesign = dir.filePath(QStringLiteral("photo.qx"));
-  WriteDesign(photoDesign, true);
+  WriteDesign(photoDesign, TQr::qrNone, true);
   const QString photoOut = dir.filePath(QStringLiteral("photo.pdf"));
   auto photoArgs = [&](int sheets) {
     QStringList a = batchArgs(sheets);
@@ -531,7 +529,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.size() == 3 && args[1] == QLatin1String("--photo-design")) {
-    WriteDesign(args[2], true);
+    WriteDesign(args[2], TQr::qrNone, true);
     return 0;
   }
   QString batch = QDir(app.applicationDirPath()).filePath(QStringLiteral("tagora-batch"));

@@ -27,7 +27,7 @@ protected:
 TEST_F(HelpViewerTest, EveryTopicTheProgramOpensHasItsPage) {
   // The main window, its Help menu and Quick Tips, and every dialog's Help button.
   const int topics[] = {911,   1015,  1073,  40001, 40003, 40004, 40005, 40006, 40008, 40011,
-                        40012, 40013, 40014, 40017, 41001, 41002, 41003, 41004, 41005};
+                        40012, 40013, 40014, 40017, 41001, 41002, 41003, 41004, 41005, 41010};
   for (const int topic : topics)
     EXPECT_TRUE(QFile::exists(Pages + HelpPageName(topic))) << topic;
   EXPECT_TRUE(QFile::exists(Pages + HelpContentsPage));
