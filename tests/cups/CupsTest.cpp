@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
@@ -60,6 +61,8 @@ public:
       QDir(root).mkpath(QString::fromLatin1(sub));
     // The filters run as the daemon's unprivileged user; they write the output.
     QFile::setPermissions(root + QStringLiteral("/out"), QFileDevice::Permissions(0x7777));
+    // Their temporary files too (Ghostscript-based driver chains write there).
+    QFile::setPermissions(root + QStringLiteral("/tmp"), QFileDevice::Permissions(0x7777));
     Output = root + QStringLiteral("/out/out.pdf");
     Socket = root + QStringLiteral("/cups.sock");
 
@@ -68,7 +71,7 @@ public:
     const quint16 port = probe.serverPort();
     probe.close();
 
-    const QString conf = QStringLiteral("Listen %1\nListen 127.0.0.1:%2\nLogLevel warn\n"
+    const QString conf = QStringLiteral("Listen %1\nListen 127.0.0.1:%2\nLogLevel debug\n"
                                         "WebInterface No\nBrowsing No\n"
                                         "<Location />\n  Order allow,deny\n  Allow all\n"
                                         "</Location>\n<Location /admin>\n  Order allow,deny\n"
@@ -408,6 +411,33 @@ TEST_F(CupsPrinting, ASingleLabelLayoutPrintsOnMediaOfTheLabelsSize) {
   const QString driver = QStringLiteral("/usr/lib/cups/driver/dymo");
   if (cupsfilter.isEmpty() || !QFile::exists(driver))
     GTEST_SKIP() << "cupsfilter or the DYMO driver (printer-driver-dymo) is missing";
+
+  // Through a LabelWriter queue, the job's custom media picks the driver's
+  // label of that size (its default is the 2.3 x 4 in shipping label): the
+  // filter chain rasterises a 78 x 252 point page.
+  ASSERT_TRUE(Cups().Tool("lpadmin", {"-p", "labelwriter", "-E", "-v",
+                                      "file:" + Cups().Dir.path() + "/out/labelwriter.bin", "-m",
+                                      "dymo:0/cups/model/lw450.ppd"}))
+      << Cups().LastError.toStdString();
+  TReportPrinter labelPrinter;
+  const int index = static_cast<int>(labelPrinter.Printers().indexOf("labelwriter"));
+  ASSERT_GE(index, 0);
+  labelPrinter.SetPrinterIndex(index);
+  job.Sheets = 1;
+  job.Run(labelPrinter);
+  ASSERT_FALSE(labelPrinter.JobId().isEmpty());
+  ASSERT_TRUE(Cups().WaitIdle(60000, QStringLiteral("labelwriter")));
+  QFile log(Cups().Dir.path() + QStringLiteral("/logs/error_log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  static const QRegularExpression device(
+      QStringLiteral("DEVICEWIDTHPOINTS=(\\d+) -dDEVICEHEIGHTPOINTS=(\\d+)"));
+  QRegularExpressionMatch last;
+  for (auto it = device.globalMatch(QString::fromLatin1(log.readAll())); it.hasNext();)
+    last = it.next();
+  ASSERT_TRUE(last.hasMatch()) << "the driver's raster step was not logged";
+  EXPECT_NEAR(last.captured(1).toInt(), 79, 1);
+  EXPECT_EQ(last.captured(2).toInt(), 252);
+  EXPECT_GT(QFileInfo(Cups().Dir.path() + QStringLiteral("/out/labelwriter.bin")).size(), 0);
   QProcess ppd;
   ppd.start(driver, {QStringLiteral("cat"), QStringLiteral("dymo:0/cups/model/lw450.ppd")});
   ASSERT_TRUE(ppd.waitForFinished(30000));
