@@ -28,6 +28,9 @@ struct TBatchPrintOptions {
   QString Export;
   int ExportDpi = 300;
   bool ExportTransparent = false;
+  // With a data source: the column whose cells name the exported files (one
+  // file per row); empty: the row numbers.
+  QString ExportNameColumn;
   // A data source (FileName set): one label per row, the rows setting the
   // number of sheets.
   TMergeSettings Merge;

@@ -1,6 +1,8 @@
 #include "print/LabelExport.h"
 
+#include "design/MergeFields.h"
 #include "print/LabelImage.h"
+#include "print/MergeData.h"
 #include "print/SheetJob.h"
 
 #include <QBuffer>
@@ -8,7 +10,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSvgGenerator>
 #include <cmath>
 
@@ -92,4 +96,35 @@ QString ExportLabel(TSheetDesign& design, const TWindowLayout& layout, const QSt
     }
   }
   return WriteFile(fileName, bytes);
+}
+
+QString ExportMergedLabels(TSheetDesign& design, const TWindowLayout& layout,
+                           const QString& fileName, TMergeData& rows, const QString& nameColumn,
+                           const TExportOptions& options, int& count) {
+  count = 0;
+  if (!nameColumn.isEmpty() && !rows.Columns().contains(nameColumn))
+    return QStringLiteral("There is no column \"%1\" to name the files by.").arg(nameColumn);
+  const QFileInfo info(fileName);
+  const QString stem = info.dir().filePath(info.completeBaseName());
+  const QString suffix = info.suffix();
+  static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+  QSet<QString> used;
+  qint64 row = 0;
+  while (rows.NextLabel()) {
+    ++row;
+    QString name;
+    if (!nameColumn.isEmpty()) rows.Lookup(nameColumn, name);
+    name = name.trimmed().replace(unsafe, QStringLiteral("_")).left(100);
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name = QString::number(row);
+    // Two rows of one name keep both files.
+    for (int n = 2; used.contains(name); ++n)
+      name = name.section(QLatin1Char('~'), 0, 0) + QLatin1Char('~') + QString::number(n);
+    used.insert(name);
+    const TMergeScope current(rows.Row());
+    const QString error = ExportLabel(
+        design, layout, stem + QLatin1Char('-') + name + QLatin1Char('.') + suffix, options);
+    if (!error.isEmpty()) return error;
+    ++count;
+  }
+  return rows.Error();
 }

@@ -30,3 +30,14 @@ std::optional<TExportFormat> ExportFormatOf(const QString& fileName);
 // else what went wrong (nothing is written then).
 QString ExportLabel(TSheetDesign& design, const TWindowLayout& layout, const QString& fileName,
                     const TExportOptions& options = {});
+
+class TMergeData;
+// One file per row of an open data source: "label.png" becomes
+// "label-<name>.png", the name taken from the row's cell of nameColumn
+// (characters a file name cannot hold become "_") or, without a column or
+// for an empty cell, the row's number. Each row's labels restart their
+// counters. Returns an empty string on success, else what went wrong; count
+// is the number of files written.
+QString ExportMergedLabels(TSheetDesign& design, const TWindowLayout& layout,
+                           const QString& fileName, TMergeData& rows, const QString& nameColumn,
+                           const TExportOptions& options, int& count);

@@ -20,6 +20,7 @@
 #include "print/BatchPrint.h"
 #include "print/LabelExport.h"
 #include "print/LabelImage.h"
+#include "print/MergeData.h"
 #include "print/SheetJob.h"
 
 #include <QApplication>
@@ -289,6 +290,14 @@ const std::vector<TPrintOption>& PrintOptions() {
          o.ExportTransparent = true;
          return QString();
        }},
+      {{QStringLiteral("--name-column")},
+       QStringLiteral("COLUMN"),
+       QStringLiteral("with --export and --merge: name each row's file by this column (default "
+                      "the row number): label.png gives label-<name>.png"),
+       [](TBatchPrintOptions& o, const QString& v) {
+         o.ExportNameColumn = v;
+         return QString();
+       }},
       {{QStringLiteral("--test-sheet")},
        QString(),
        QStringLiteral("print the alignment test sheet of the design's layout instead: every "
@@ -369,8 +378,21 @@ int Print(QStringList args) {
   TExportOptions look;
   look.Dpi = options.ExportDpi;
   look.Transparent = options.ExportTransparent;
-  const QString error = exporting ? ExportLabel(labels, design.Layout, options.Export, look)
-                                  : BatchPrint(labels, design.Layout, options);
+  QString error;
+  if (exporting && !options.Merge.FileName.isEmpty()) {
+    // One file per row.
+    TMergeData rows(options.Merge);
+    qint64 count = 0, sheets = 0;
+    error = PrepareMerge(rows, labels, 1, count, sheets);
+    int written = 0;
+    if (error.isEmpty())
+      error = ExportMergedLabels(labels, design.Layout, options.Export, rows,
+                                 options.ExportNameColumn, look, written);
+    if (error.isEmpty()) Err() << "tagora-batch: " << written << " files written\n";
+  } else {
+    error = exporting ? ExportLabel(labels, design.Layout, options.Export, look)
+                      : BatchPrint(labels, design.Layout, options);
+  }
   design.Panel->SetPrinting(false);
   if (!error.isEmpty()) {
     // The program's line breaks ("\r") as a terminal shows them.

@@ -190,3 +190,29 @@ TEST_F(BatchMergeTest, TheCommandLineAndTheDialogPrintTheSamePages) {
   EXPECT_EQ(a, b); // byte for byte
   EXPECT_EQ(Texts(File("batch.pdf")).count("Person"), 40);
 }
+
+// --export with --merge writes one picture per row, named by a column (made
+// safe for a file name) or by the row number.
+TEST_F(BatchMergeTest, ExportWritesOneFilePerRow) {
+  const QString design = WriteDesign();
+  const QString rows =
+      Write("names.csv", "Name,Street,Street2,City\nAda,1 A St,,X\n\"B/C\",2 B St,,Y\n");
+  TRun run =
+      Batch({design, "--export", File("label.svg"), "--merge", rows, "--name-column", "Name"});
+  ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+  ASSERT_TRUE(QFile::exists(File("label-Ada.svg")));
+  ASSERT_TRUE(QFile::exists(File("label-B_C.svg")));
+  QFile ada(File("label-Ada.svg"));
+  ASSERT_TRUE(ada.open(QIODevice::ReadOnly));
+  const QByteArray svg = ada.readAll();
+  EXPECT_TRUE(svg.contains(">Ada<")) << "the row's text, not the field";
+  EXPECT_FALSE(svg.contains("${"));
+
+  run = Batch({design, "--export", File("n.png"), "--merge", rows, "--dpi", "72"});
+  ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+  EXPECT_TRUE(QFile::exists(File("n-1.png")) && QFile::exists(File("n-2.png")));
+
+  run = Batch({design, "--export", File("x.png"), "--merge", rows, "--name-column", "Nope"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_TRUE(run.Err.contains("Nope")) << run.Err.toStdString();
+}
