@@ -379,8 +379,13 @@ void TQuickTipsForm::paintEvent(QPaintEvent*) {
 // A press on the title strip drags the window, as a caption would.
 bool TQuickTipsForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched != TitleBar) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return false;
+  // Only mouse events are taken as such.
   auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+  switch (type) {
   case QEvent::MouseButtonPress:
     if (mouse->button() != Qt::LeftButton) return false;
     Dragging = true;
@@ -390,10 +395,8 @@ bool TQuickTipsForm::eventFilter(QObject* watched, QEvent* event) {
     if (!Dragging) return false;
     move(mouse->globalPosition().toPoint() - DragOffset);
     return true;
-  case QEvent::MouseButtonRelease:
+  default: // MouseButtonRelease
     Dragging = false;
-    return false;
-  default:
     return false;
   }
 }
