@@ -7,7 +7,7 @@ TAGORA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TAGORA_PACKAGES=(qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libgtest-dev cmake g++
   ninja-build fonts-liberation2 fonts-dejavu-core fonts-symbola poppler-utils xvfb x11-apps
   cups cups-client cups-filters clang-format desktop-file-utils libwmf-dev libemf2svg-dev
-  librsvg2-bin libcsv-dev libzint-dev unrtf printer-driver-dymo
+  librsvg2-bin libcsv-dev libzint-dev unrtf printer-driver-dymo printer-driver-ptouch
   zbar-tools dmtx-utils) # zbar-tools, dmtx-utils: the barcode tests scan what they print
 
 tagora_install_packages() {

@@ -2,7 +2,9 @@
 // temporary folder (a socket there and one loopback port), adds a PDF queue
 // writing into a file, prints through TReportPrinter and reads the result.
 
+#include "PrinterData.h"
 #include "common/TestSeams.h"
+#include "document/Catalogue.h"
 #include "platform/Printers.h"
 #include "print/SheetJob.h"
 #include "report/PdfTools.h"
@@ -457,4 +459,107 @@ TEST_F(CupsPrinting, ASingleLabelLayoutPrintsOnMediaOfTheLabelsSize) {
   EXPECT_GT(page->Width, 0.85 * 1.1 * page->XDpi);
   EXPECT_LE(page->Height, 3.5 * page->YDpi + 1);
   EXPECT_GT(page->Height, 0.85 * 3.5 * page->YDpi);
+}
+
+// Through the private queue, two label printers' drivers (DYMO LabelWriter
+// 450, Brother QL-570) print a label of the shipped catalogue on their own
+// label of that size, and their dots lie where the PDF printer puts the ink,
+// within one printer dot: the label turned a quarter (each driver turns it its
+// own way), moved only by the driver's unprintable margin, and unscaled.
+TEST_F(CupsPrinting, LabelPrinterDriversPutTheInkWhereThePdfHasIt) {
+  TCatalogue catalogue;
+  ASSERT_GT(
+      FillArray(QStringLiteral(TAGORA_BINARY_DIR "/") + LabelPrinterCatalogueFileName(), catalogue),
+      0);
+  struct TBlocks : TSheetDesign { // two blocks, neither symmetric to the other
+    void StartPrintRun() override {}
+    void NextLabel() override {}
+    void PrintLabel(TBaseReport& r, double x, double y) override {
+      r.SetPen(Qt::black, Qt::SolidLine, 0);
+      r.SetBrush(Qt::black, Qt::SolidPattern);
+      r.Rectangle(x + 0.3, y + 0.2, x + 0.8, y + 0.5);
+      r.Rectangle(x + 2.9, y + 0.7, x + 3.2, y + 0.9);
+    }
+  } design;
+  const int dpi = 300; // both printers'
+
+  struct TDriver {
+    const char* Layout;
+    const char* Queue;
+    const char* Model;
+    TPrinterDots (*Read)(const QByteArray&);
+    int Turn;      // degrees clockwise, the label's left end leading or trailing
+    QPoint Margin; // where the label's corner lies among the printer's dots
+  } drivers[] = {
+      // The 30252 label's printable area starts 4.32 pt from its side and
+      // 16.56 pt from its leading end.
+      {"DYMO 30252 Address", "dymo_lw450", "dymo:0/cups/model/lw450.ppd", DymoDots, 90, {18, 69}},
+      // The driver places the 29 mm tape's page 379 dots into the 720-dot head
+      // and keeps 8.4 pt at each end.
+      {"Brother DK-1201 Address",
+       "brother_ql570",
+       "ptouch:0/ppd/ptouch-driver/Brother-QL-570-ptouch-ql.ppd",
+       BrotherQlDots,
+       -90,
+       {-379, 35}},
+  };
+  for (const TDriver& d : drivers) {
+    SCOPED_TRACE(d.Queue);
+    const auto layout = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& l) {
+      return l.LayoutName == QLatin1String(d.Layout);
+    });
+    ASSERT_NE(layout, catalogue.end()) << d.Layout;
+    TSheetJob job;
+    job.Design = &design;
+    job.Layout = *layout;
+    job.Positions = {0};
+
+    // The PDF printer's ink, turned as the label runs through the printer.
+    QTemporaryDir dir;
+    TReportPrinter pdf(TPrinterSet::PdfOnly);
+    pdf.PdfFileName = dir.filePath(QStringLiteral("reference.pdf"));
+    job.Run(pdf);
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf.PdfFileName,
+             dir.filePath(QStringLiteral("reference"))});
+    const QImage page = QImage(dir.filePath(QStringLiteral("reference.png")))
+                            .transformed(QTransform().rotate(d.Turn));
+    ASSERT_FALSE(page.isNull());
+    std::vector<QPoint> ink;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x)
+        if (qGray(page.pixel(x, y)) < 128) ink.emplace_back(x, y);
+    const std::vector<QRect> reference = InkBlocks(ink);
+    ASSERT_EQ(reference.size(), 2u);
+
+    const QString queue = QString::fromLatin1(d.Queue);
+    const QString out =
+        Cups().Dir.path() + QStringLiteral("/out/") + queue + QStringLiteral(".bin");
+    ASSERT_TRUE(Cups().Tool(
+        "lpadmin", {"-p", queue, "-E", "-v", "file:" + out, "-m", QString::fromLatin1(d.Model)}))
+        << Cups().LastError.toStdString();
+    TReportPrinter printer;
+    const int index = static_cast<int>(printer.Printers().indexOf(queue));
+    ASSERT_GE(index, 0);
+    printer.SetPrinterIndex(index);
+    job.Run(printer);
+    ASSERT_FALSE(printer.JobId().isEmpty());
+    ASSERT_TRUE(Cups().WaitIdle(60000, queue));
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TPrinterDots dots = d.Read(file.readAll());
+    ASSERT_TRUE(dots.Error.isEmpty()) << dots.Error.toStdString();
+    EXPECT_NEAR(dots.Length, layout->PageWidth * dpi, 1)
+        << "the label's length reached the printer";
+    const std::vector<QRect> printed = InkBlocks(dots.Ink);
+    ASSERT_EQ(printed.size(), reference.size());
+    for (size_t i = 0; i < printed.size(); ++i) {
+      const QRect want = reference[i].translated(-d.Margin);
+      EXPECT_NEAR(printed[i].left(), want.left(), 1) << i;
+      EXPECT_NEAR(printed[i].right(), want.right(), 1) << i;
+      EXPECT_NEAR(printed[i].top(), want.top(), 1) << i;
+      EXPECT_NEAR(printed[i].bottom(), want.bottom(), 1) << i;
+    }
+  }
 }
