@@ -5,7 +5,9 @@
 #include "PrinterData.h"
 #include "common/TestSeams.h"
 #include "document/Catalogue.h"
+#include "platform/PrinterCalibration.h"
 #include "platform/Printers.h"
+#include "platform/ProgramSettings.h"
 #include "print/SheetJob.h"
 #include "report/PdfTools.h"
 #include "report/ReportPrinter.h"
@@ -560,6 +562,78 @@ TEST_F(CupsPrinting, LabelPrinterDriversPutTheInkWhereThePdfHasIt) {
       EXPECT_NEAR(printed[i].right(), want.right(), 1) << i;
       EXPECT_NEAR(printed[i].top(), want.top(), 1) << i;
       EXPECT_NEAR(printed[i].bottom(), want.bottom(), 1) << i;
+    }
+  }
+}
+
+// A printer with a calibration of its own gets its nudges and scale through
+// the queue; a printer without one gets the program's nudges, unscaled.
+TEST_F(CupsPrinting, APrintersCalibrationReachesItsJobs) {
+  TTempProgramFolder folder;
+  ASSERT_TRUE(Cups().AddPdfQueue(QStringLiteral("office_copier"), QStringLiteral("18 36 594 756")))
+      << Cups().LastError.toStdString();
+  TPrinterCalibration copier;
+  copier.TopMarginNudge = 8;   // 1/4 in down
+  copier.LeftMarginNudge = -4; // 1/8 in left
+  copier.HorizontalSpacing = 2;
+  copier.ScaleX = 101.0;
+  copier.ScaleY = 99.5;
+  StoreCalibration(QStringLiteral("office_copier"), copier);
+  Settings().TopMarginNudge = 3;
+
+  struct TNumbers : TSheetDesign { // each label its number
+    int Next = 1;
+    void StartPrintRun() override { Next = 1; }
+    void NextLabel() override { ++Next; }
+    void PrintLabel(TBaseReport& r, double x, double y) override {
+      r.SetFont(QStringLiteral("Liberation Sans"), 12);
+      r.SetBkMode(TBkMode::bkTransparent);
+      r.PrintXY(x + 0.2, y + 0.5, QStringLiteral("N%1").arg(Next));
+    }
+  } design;
+  TWindowLayout layout;
+  layout.Assign(DefaultLabelLayout()); // 3 across, 10 down on Letter
+  TSheetJob job;
+  job.Design = &design;
+  job.Positions = {0, 2, 29};
+  const auto print = [&](TReportPrinter& printer, const TPrinterCalibration& c) {
+    job.Calibrate(layout, c);
+    job.Run(printer);
+  };
+
+  QTemporaryDir dir;
+  TReportPrinter pdf(TPrinterSet::PdfOnly);
+  pdf.PdfFileName = dir.filePath(QStringLiteral("plain.pdf"));
+  print(pdf, TPrinterCalibration{});
+  const auto plain = PdfWords(pdf.PdfFileName);
+  ASSERT_EQ(plain.size(), 3u);
+
+  struct TCase {
+    const char* Queue;
+    double Left, Top, Spacing; // nudges in inches
+    double ScaleX, ScaleY;
+  } cases[] = {{"office_copier", -0.125, 0.25, 2 / 32.0, 1.01, 0.995},
+               {"testpdf", 0, 3 / 32.0, 0, 1, 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Queue);
+    const QString queue = QString::fromLatin1(c.Queue);
+    TReportPrinter printer;
+    printer.SetPrinterIndex(static_cast<int>(printer.Printers().indexOf(queue)));
+    ASSERT_EQ(printer.PrinterName(), queue);
+    print(printer, JobCalibration(&printer, Settings()));
+    ASSERT_TRUE(Cups().WaitIdle(30000, queue));
+    const QString out = queue == QLatin1String("testpdf")
+                            ? Cups().Output
+                            : Cups().Dir.path() + QStringLiteral("/out/") + queue + ".pdf";
+    const auto words = PdfWords(out);
+    ASSERT_EQ(words.size(), plain.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+      SCOPED_TRACE(plain[i].Text.toStdString());
+      EXPECT_EQ(words[i].Text, plain[i].Text);
+      const int column = i == 0 ? 0 : 2;
+      EXPECT_NEAR(words[i].XMin, (plain[i].XMin + (c.Left + column * c.Spacing) * 72) * c.ScaleX,
+                  0.72);
+      EXPECT_NEAR(words[i].YMax, (plain[i].YMax + c.Top * 72) * c.ScaleY, 0.72);
     }
   }
 }
