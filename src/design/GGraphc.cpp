@@ -52,10 +52,14 @@ const TPublishedClass& TGGraphicControl::StaticClass() {
       TClassBuilder<T>("TGGraphicControl")
           .Integer("Tag", &T::Tag, &T::SetTag)
           .Default(0)
-          .Integer("Left", &T::Left, &T::SetLeft)
-          .Integer("Top", &T::Top, &T::SetTop)
-          .Integer("Width", &T::Width, &T::SetWidth)
-          .Integer("Height", &T::Height, &T::SetHeight)
+          .Integer(
+              "Left", [](const T& o) { return o.StoredBounds().x(); }, &T::SetLeft)
+          .Integer(
+              "Top", [](const T& o) { return o.StoredBounds().y(); }, &T::SetTop)
+          .Integer(
+              "Width", [](const T& o) { return o.StoredBounds().width(); }, &T::SetWidth)
+          .Integer(
+              "Height", [](const T& o) { return o.StoredBounds().height(); }, &T::SetHeight)
           .Cursor("Cursor", &T::CursorId, &T::SetCursorId)
           .Default(0)
           .Text("Hint", &T::Hint, &T::SetHint)
@@ -127,6 +131,13 @@ QRect Unscale(const QRect& r, float s) {
 QRect TGGraphicControl::UnscaledBounds() const {
   if (FUnscaledKnown) return FUnscaled;
   return FScale == 1.0f ? geometry() : Unscale(geometry(), FScale);
+}
+
+QRect TGGraphicControl::StoredBounds() const {
+  if (FScale != 1.0f)
+    if (const TGBasePanel* panel = Panel(); panel && panel->WritingAtZoomOne())
+      return UnscaledBounds();
+  return geometry();
 }
 
 void TGGraphicControl::KeepUnscaled(const QRect& old) {

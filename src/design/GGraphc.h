@@ -75,6 +75,9 @@ public:
   // The bounds at zoom 1: the truth the zoomed bounds derive from. A change
   // made at another zoom updates only what it changes (a move keeps the size).
   QRect UnscaledBounds() const;
+  // The bounds the stream writes as Left, Top, Width and Height: the current
+  // ones, or the unscaled ones while the panel writes at zoom 1.
+  QRect StoredBounds() const;
 
   // The object is being read from a stream: setters neither notify nor
   // touch the menu.

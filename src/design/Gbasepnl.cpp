@@ -197,6 +197,17 @@ void TGBasePanel::AtObjectZoomOne(const std::function<void()>& work) {
   work();
 }
 
+void TGBasePanel::WriteAtZoomOne(const std::function<void()>& work) {
+  const bool writing = FWritingAtZoomOne;
+  FWritingAtZoomOne = true;
+  struct TBack {
+    bool& Flag;
+    bool Was;
+    ~TBack() { Flag = Was; }
+  } back{FWritingAtZoomOne, writing};
+  work();
+}
+
 void TGBasePanel::SetShape(TLabelShapeType shape) {
   FShape = shape;
   InvalidateBackground();

@@ -89,6 +89,11 @@ public:
   // TAtZoomOne the panel keeps its size and no events run: a snapshot of the
   // design at another zoom neither repaints nor scrolls. Reports no change.
   void AtObjectZoomOne(const std::function<void()>& work);
+  // Runs work, which writes the design, with the objects' stored bounds at
+  // zoom 1 (see TGGraphicControl::StoredBounds): the same bytes as writing
+  // inside AtObjectZoomOne, without moving a single object.
+  void WriteAtZoomOne(const std::function<void()>& work);
+  bool WritingAtZoomOne() const { return FWritingAtZoomOne; }
 
   TLabelShapeType Shape() const { return FShape; }
   void SetShape(TLabelShapeType shape);
@@ -244,6 +249,7 @@ private:
   bool FPrinting = false;
   bool FPreviewMode = false;
   bool FRescaling = false;
+  bool FWritingAtZoomOne = false;
   bool FHandleRaisePending = false; // objects were added while being read
   bool FHandleUpdatePosted = false; // a refit of the handle is queued
   bool FRubberBanding = false;

@@ -200,7 +200,7 @@ void TUndoHistory::RecordSelection() {
 TUndoState TUndoHistory::Take() {
   TFlagScope busy(FBusy);
   TUndoState state;
-  FPanel->AtObjectZoomOne([&] {
+  FPanel->WriteAtZoomOne([&] {
     QBuffer buffer(&state.Design);
     buffer.open(QIODevice::WriteOnly);
     TGLabelObjectFiler().WriteLabelFile(FPanel, buffer, FLayout ? FLayout() : DefaultLabelLayout());

@@ -2,6 +2,7 @@
 #include "design/GHandle.h"
 #include "design/PanelObjectFiler.h"
 #include "document/Filer.h"
+#include "document/Published.h"
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glines.h"
 #include "objects/graphic/Glshapes.h"
@@ -130,6 +131,48 @@ TEST_F(LabelFilerTest, WriteReadWriteIsByteIdenticalAndObjectsBecomeComponents) 
 
   Filer.WriteLabelFile(&other, File("b.qx"), read);
   EXPECT_EQ(ReadAll(File("b.qx")).toHex(' ').toStdString(), first.toHex(' ').toStdString());
+}
+
+// A snapshot at another zoom writes every object's bounds at zoom 1 without
+// moving the objects: the bytes of the design put back to zoom 1 first.
+TEST_F(LabelFilerTest, WritingAtZoomOneGivesTheBytesOfTheDesignAtZoomOne) {
+  TGTagoraPanel32::RegisterObjectClasses();
+  int i = 0;
+  for (const char* name : {"TGLabelShapes", "TGLineShape", "TGPLabel", "TGSymbolLabel",
+                           "TGCounterLabel", "TGMultiLineLabel", "TGPCircleText", "TGImage",
+                           "TSuperShape", "TGBarcode", "TGPRichBaseLabel", "TGSuperText"}) {
+    const TPublishedClass* cls = TClassRegistry::Find(QLatin1String(name));
+    ASSERT_NE(cls, nullptr) << name;
+    auto* o = qobject_cast<TGGraphicControl*>(cls->Create(Window.get()));
+    ASSERT_NE(o, nullptr) << name;
+    Panel->AddObject(o, QRect(3 + 19 * i, 7 + 5 * i % 60, 23 + 7 * i, 13 + 3 * i));
+    ++i;
+  }
+  const auto bytes = [this](bool moving) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    const auto write = [&] { Filer.WriteLabelFile(Panel, buffer, DefaultLabelLayout()); };
+    if (moving)
+      Panel->AtObjectZoomOne(write);
+    else
+      Panel->WriteAtZoomOne(write);
+    return buffer.data();
+  };
+  for (const float zoom : {1.0f, 1.2f, 1.5f, 2.0f, 1.0f / 3}) {
+    SCOPED_TRACE(zoom);
+    Panel->SetScale(zoom);
+    Panel->grab(); // text objects refit to the zoom as they paint
+    const QList<QRect> shown = [this] {
+      QList<QRect> r;
+      for (TGGraphicControl* o : Panel->LabelObjects())
+        r << o->geometry();
+      return r;
+    }();
+    const QByteArray written = bytes(false);
+    for (int k = 0; k < shown.size(); ++k)
+      EXPECT_EQ(Panel->LabelObjects()[k]->geometry(), shown[k]) << "nothing moved";
+    EXPECT_EQ(written.toHex(' ').toStdString(), bytes(true).toHex(' ').toStdString());
+  }
 }
 
 TEST_F(LabelFilerTest, NamesContinueAfterTheOwnersComponents) {
