@@ -21,7 +21,7 @@
 namespace {
 // Offsets are taken from depths within this range, so that no depth read
 // from a file can overflow the layout's sums.
-constexpr int MaxDepth = 100000;
+constexpr int MaxDepth = MaxShadowDepth;
 
 int Trunc12(int value) {
   return int(std::trunc(1.2L * value));
@@ -163,31 +163,29 @@ void TGBaseLabel::SetDirectionShadow(TShadowDirection value) {
   UpdateShadowOffset();
 }
 
-void TGBaseLabel::UpdateShadowOffset() {
-  const int d = std::clamp(FDepthShadow, -MaxDepth, MaxDepth);
+std::optional<QPoint> ShadowOffsetOf(TShadowDirection direction, int depth) {
+  const int d = std::clamp(depth, -MaxShadowDepth, MaxShadowDepth);
   using enum TShadowDirection;
-  switch (FDirectionShadow) {
+  switch (direction) {
   case sdNone:
-    FShadowOffset = {0, 0};
-    break;
+    return QPoint(0, 0);
   case sdRight:
-    FShadowOffset = {d, 0};
-    break;
+    return QPoint(d, 0);
   case sdLeft:
-    FShadowOffset = {-d, 0};
-    break;
+    return QPoint(-d, 0);
   case sdDownRight:
-    FShadowOffset = {d, d};
-    break;
+    return QPoint(d, d);
   case sdDownLeft:
-    FShadowOffset = {-d, d};
-    break;
+    return QPoint(-d, d);
   case sdDown:
-    FShadowOffset = {0, d};
-    break;
-  default:
-    break; // an unknown direction leaves the offset
+    return QPoint(0, d);
   }
+  return std::nullopt;
+}
+
+void TGBaseLabel::UpdateShadowOffset() {
+  // An unknown direction leaves the offset.
+  FShadowOffset = ShadowOffsetOf(FDirectionShadow, FDepthShadow).value_or(FShadowOffset);
   FNeedsLayout = true;
   update();
 }

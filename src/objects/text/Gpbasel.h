@@ -28,6 +28,11 @@ template <> struct TEnumInfo<TShadowDirection> {
   static constexpr std::array Names{"sdNone",      "sdRight",    "sdLeft",
                                     "sdDownRight", "sdDownLeft", "sdDown"};
 };
+// The offset of a shadow copy in a direction at a depth (the depth held
+// within MaxShadowDepth, so that no depth read from a file overflows the
+// layout's sums); nothing for a value outside the enumeration.
+constexpr int MaxShadowDepth = 100000;
+std::optional<QPoint> ShadowOffsetOf(TShadowDirection direction, int depth);
 enum class TBorderStyle { bsNone, bsSingle };
 template <> struct TEnumInfo<TBorderStyle> {
   static constexpr std::array Names{"bsNone", "bsSingle"};

@@ -20,10 +20,6 @@
 #include <cmath>
 
 namespace {
-// Shadow offsets come from depths within this range, so that no depth read
-// from a file can overflow the layout's sums.
-constexpr int MaxDepth = 100000;
-
 int Trunc(long double value) {
   return int(std::trunc(value));
 }
@@ -135,28 +131,10 @@ void TGSuperText::Changed() {
 }
 
 void TGSuperText::UpdateShadowOffset() {
-  const int d = qBound(-MaxDepth, FShadowDepth, MaxDepth);
-  using enum TShadowOrientation;
-  switch (FShadowOrientation) {
-  case sdNone:
-    FShadowOffset = {0, 0};
-    break;
-  case sdRight:
-    FShadowOffset = {d, 0};
-    break;
-  case sdLeft:
-    FShadowOffset = {-d, 0};
-    break;
-  case sdDownRight:
-    FShadowOffset = {d, d};
-    break;
-  case sdDownLeft:
-    FShadowOffset = {-d, d};
-    break;
-  case sdDown:
-    FShadowOffset = {0, d};
-    break;
-  }
+  // The two enumerations name the same directions in the same order.
+  static_assert(int(TShadowOrientation::sdDown) == int(TShadowDirection::sdDown));
+  FShadowOffset = ShadowOffsetOf(TShadowDirection(int(FShadowOrientation)), FShadowDepth)
+                      .value_or(FShadowOffset);
 }
 
 void TGSuperText::SetShadowDepth(int value) {
