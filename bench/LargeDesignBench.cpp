@@ -15,13 +15,8 @@
 // Memory: resident size before opening, the peak once opened, the peak at the
 // end (printing included).
 
+#include "BenchDesign.h"
 #include "app/Main.h"
-#include "document/Filer.h"
-#include "document/LayoutIO.h"
-#include "objects/Gqxpanel32.h"
-#include "objects/graphic/Glshapes.h"
-#include "objects/text/Gpclabel.h"
-#include "objects/text/Gplabel.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/ProgramFolder.h"
@@ -40,39 +35,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Writes a label file of count objects: a rectangle, a text and a counter,
-// again and again, stepping over the label.
-void WriteDesign(const QString& fileName, int count) {
-  TGTagoraPanel32::RegisterObjectClasses();
-  TGLabelShapes rect;
-  rect.SetShape(TShapeType::stRectangle);
-  rect.SetBounds(0, 0, 60, 30);
-  TGPLabel text;
-  text.SetCaption(QStringLiteral("Jane Doe"));
-  text.SetBounds(0, 0, 80, 20);
-  TGCounterLabel counter;
-  counter.SetTextBefore(QStringLiteral("No. "));
-  counter.SetBounds(0, 0, 70, 20);
-  TGGraphicControl* kinds[3] = {&rect, &text, &counter};
-  for (TGGraphicControl* o : kinds)
-    o->setObjectName(QStringLiteral("Component0"));
-
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) std::abort();
-  TWriter writer(&file);
-  writer.WriteListBegin();
-  for (int i = 0; i < count; ++i) {
-    TGGraphicControl* o = kinds[i % 3];
-    o->SetBounds((i * 7) % 180, (i * 5) % 70, o->Width(), o->Height());
-    writer.WriteRootComponent(o);
-  }
-  writer.WriteListEnd();
-  writer.WriteListBegin();
-  WriteLayoutValues(writer, DefaultLabelLayout());
-  writer.WriteListEnd();
-  writer.FlushBuffer();
-}
 
 long PeakKB() {
   rusage usage{};
@@ -143,7 +105,7 @@ int RunOnce(int count, const QString& output) {
   SetProgramFolder(dir.path() + QLatin1Char('/'));
   SetPrinterSource({[] { return QStringList(); }, [] { return QString(); }});
   const QString design = dir.filePath(QStringLiteral("large.qx"));
-  WriteDesign(design, count);
+  WriteLargeDesign(design, count);
   TBenchDialogs dialogs(output.isEmpty() ? dir.filePath(QStringLiteral("sheet.pdf")) : output);
 
   TQXMainScreen w;
