@@ -4,87 +4,11 @@
 // behaviour in an object's setters or drawing. The rich text label is among
 // the classes, so "RTFText.Data" blocks go through the RTF reader and are
 // painted and printed too.
-#include "design/GGraphc.h"
-#include "document/LabelObjectFiler.h"
-#include "objects/Gqxpanel32.h"
-#include "platform/Errors.h"
-#include "platform/Screen.h"
-#include "report/BaseReport.h"
-
-#include <QApplication>
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
-#include <cstdlib>
-#include <memory>
-
-namespace {
-
-// A report that draws a page into a small image.
-class TFuzzReport : public TBaseReport {
-protected:
-  QPainter* BeginDocument() override {
-    SetDeviceFacts(72, 72, 0, 0);
-    Page = QImage(612, 792, QImage::Format_RGB32);
-    P = std::make_unique<QPainter>(&Page);
-    return P.get();
-  }
-  QPainter* StartNewPage() override { return P.get(); }
-  void EndDocument() override { P->end(); }
-  void DiscardDocument() override { P->end(); }
-
-private:
-  QImage Page;
-  std::unique_ptr<QPainter> P;
-};
-
-struct TSetup {
-  TSetup() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "design_fuzz";
-    static char* argv[] = {name, nullptr};
-    App = new QApplication(argc, argv);
-    SetScreenPixelsPerInch(96);
-    TGTagoraPanel32::RegisterObjectClasses();
-  }
-  QApplication* App;
-};
-
-} // namespace
+#include "FuzzDesign.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TSetup setup;
-  QObject owner;
-  auto* panel = new TGTagoraPanel32;
-  panel->resize(254, 96);
-  TLabelLayout layout = DefaultLabelLayout();
-  QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-  QBuffer in(&bytes);
-  in.open(QIODevice::ReadOnly);
-  try {
-    TGLabelObjectFiler().ReadLabelFile(&owner, panel, layout, in);
-  } catch (const EQXError&) {
-    // The objects read before the fault stay and must draw too.
-  }
-  QImage image(panel->size(), QImage::Format_RGB32);
-  panel->render(&image);
-  TFuzzReport report;
-  // Two labels, counters advancing in between: barcodes take a linked
-  // counter's next number.
-  report.OnPrint = [panel](TBaseReport& r) {
-    const QList<TGGraphicControl*> objects = panel->LabelObjects();
-    for (TGGraphicControl* object : objects)
-      object->StartPrintRun();
-    for (const double x : {0.25, 3.0}) {
-      for (TGGraphicControl* object : objects)
-        object->PrintTo(r, x, 0.5);
-      for (TGGraphicControl* object : objects)
-        object->NextLabel();
-    }
-  };
-  report.Run();
-  delete panel;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  static const bool started = (StartFuzzApplication("design_fuzz"), true);
+  (void)started;
+  ReadPaintAndPrint(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
   return 0;
 }
