@@ -23,37 +23,29 @@
 
 namespace {
 
+// Makes a dialog and hands out its preview box and preview.
+using TPreviewDialogMaker = std::function<std::unique_ptr<QDialog>(QScrollArea*&, QWidget*&)>;
+template <class D, class P> TPreviewDialogMaker Maker(QScrollArea* D::*box, P* D::*preview) {
+  return [=](QScrollArea*& b, QWidget*& p) {
+    auto dialog = std::make_unique<D>();
+    b = (*dialog).*box;
+    p = (*dialog).*preview;
+    return std::unique_ptr<QDialog>(std::move(dialog));
+  };
+}
+
 TEST(DialogParts, PreviewHostReachesTheMarginPastThePreview) {
   struct TCase {
     const char* Title;
-    std::function<std::unique_ptr<QDialog>(QScrollArea*&, QWidget*&)> Make;
+    TPreviewDialogMaker Make;
     int Margin;
     bool FollowsMoves;
   } cases[] = {
-      {"CircleText",
-       [](QScrollArea*& box, QWidget*& preview) {
-         auto d = std::make_unique<TCircleTextProperties>();
-         box = d->PreviewBox;
-         preview = d->Preview;
-         return d;
-       },
-       0, true},
-      {"SuperShape",
-       [](QScrollArea*& box, QWidget*& preview) {
-         auto d = std::make_unique<TSuperShapeProperties>();
-         box = d->Sample;
-         preview = d->Preview;
-         return d;
-       },
-       10, true},
-      {"Barcode",
-       [](QScrollArea*& box, QWidget*& preview) {
-         auto d = std::make_unique<TBarcodeProperties>();
-         box = d->PreviewBox;
-         preview = d->Preview;
-         return d;
-       },
-       8, false},
+      {"CircleText", Maker(&TCircleTextProperties::PreviewBox, &TCircleTextProperties::Preview), 0,
+       true},
+      {"SuperShape", Maker(&TSuperShapeProperties::Sample, &TSuperShapeProperties::Preview), 10,
+       true},
+      {"Barcode", Maker(&TBarcodeProperties::PreviewBox, &TBarcodeProperties::Preview), 8, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Title);
