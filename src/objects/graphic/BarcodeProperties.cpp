@@ -1,6 +1,7 @@
 #include "objects/graphic/BarcodeProperties.h"
 
 #include "objects/ColorButton.h"
+#include "objects/DialogParts.h"
 #include "objects/graphic/GBarcode.h"
 #include "objects/text/Gpclabel.h"
 #include "platform/Dialogs.h"
@@ -24,22 +25,10 @@ TBarcodeProperties::TBarcodeProperties(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Barcode Properties"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-  PreviewBox = new QScrollArea;
-  PreviewBox->setObjectName(QStringLiteral("PreviewBox"));
-  PreviewBox->setMinimumSize(300, 200);
+  PreviewBox = CreatePreviewBox("PreviewBox", {300, 200}, PreviewHost);
   PreviewBox->setBackgroundRole(QPalette::Base);
-  PreviewHost = new QWidget;
-  PreviewHost->setAutoFillBackground(true);
-  QPalette white = PreviewHost->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  PreviewHost->setPalette(white);
-  PreviewBox->setWidget(PreviewHost);
-  PreviewBox->setWidgetResizable(false);
   Preview = new TGBarcode(this);
-  Preview->setObjectName(QStringLiteral("Preview"));
-  Preview->setParent(PreviewHost);
-  Preview->move(8, 8);
-  Preview->show();
+  HostPreview(*Preview, PreviewHost, "Preview", {8, 8});
   Preview->installEventFilter(this);
 
   KindBox = new QComboBox;
@@ -73,16 +62,6 @@ TBarcodeProperties::TBarcodeProperties(QWidget* parent) : QDialog(parent) {
   MessageLabel->setStyleSheet(QStringLiteral("color: #b00000"));
   MessageLabel->setMinimumHeight(32);
 
-  OKButton = new QPushButton(QStringLiteral("Ok"));
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  Cancelbutton = new QPushButton(QStringLiteral("Cancel"));
-  Cancelbutton->setObjectName(QStringLiteral("Cancelbutton"));
-  Cancelbutton->setAutoDefault(false);
-  Helpbutton = new QPushButton(QStringLiteral("Help"));
-  Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
-  Helpbutton->setAutoDefault(false);
-
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Kind"), KindBox);
   form->addRow(QStringLiteral("&Data"), DataEdit);
@@ -98,18 +77,12 @@ TBarcodeProperties::TBarcodeProperties(QWidget* parent) : QDialog(parent) {
   form->addRow(QString(), ShowTextBox);
   form->addRow(QStringLiteral("Bar &color"), BarColorButton);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(Cancelbutton);
-  buttons->addWidget(Helpbutton);
-  buttons->addWidget(CreateMouseHelpButton());
-
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(PreviewBox, 1);
   layout->addWidget(MessageLabel);
-  layout->addLayout(buttons);
+  layout->addLayout(
+      CreateOkCancelHelpRow(*this, OKButton, Cancelbutton, Helpbutton, HelpTopic::Barcode));
 
   // Every change applies at once to the preview.
   connect(KindBox, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -158,8 +131,6 @@ TBarcodeProperties::TBarcodeProperties(QWidget* parent) : QDialog(parent) {
     PreviewChanged();
   };
   connect(OKButton, &QPushButton::clicked, this, &TBarcodeProperties::OKButtonClick);
-  connect(Cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
-  ConnectHelpButton(Helpbutton, HelpTopic::Barcode);
 
   LoadFromPreview();
   CenterForm(this);
@@ -213,8 +184,7 @@ QString TBarcodeProperties::Message() const {
 
 void TBarcodeProperties::PreviewChanged() {
   MessageLabel->setText(Message());
-  const QRect r = Preview->geometry();
-  PreviewHost->resize(qMax(r.right() + 9, 1), qMax(r.bottom() + 9, 1));
+  FitPreviewHost(PreviewHost, *Preview, 8);
 }
 
 bool TBarcodeProperties::eventFilter(QObject* watched, QEvent* e) {

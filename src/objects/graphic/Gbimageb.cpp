@@ -1,5 +1,6 @@
 #include "objects/graphic/Gbimageb.h"
 
+#include "objects/DialogParts.h"
 #include "objects/graphic/Gsshape.h"
 #include "objects/graphic/Gssprop.h"
 #include "objects/graphic/Imager.h"
@@ -29,10 +30,6 @@ QImage LoadPicture(const QString& fileName) {
   TSmartImage loader;
   loader.LoadFromFile(fileName);
   return loader.Picture().IsEmpty() ? QImage() : loader.Picture().ToBitmap();
-}
-
-QStringList MaskPatterns() {
-  return QString::fromLatin1(TGBrushImageBrowser::FileMask).split(QLatin1Char(';'));
 }
 
 } // namespace
@@ -76,32 +73,11 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent) {
   FileList = new QListWidget;
   FileList->setObjectName(QStringLiteral("FileList"));
 
-  auto* previewBox = new QScrollArea;
-  previewBox->setObjectName(QStringLiteral("PreviewBox"));
-  previewBox->setMinimumSize(220, 200);
-  auto* host = new QWidget;
-  host->setAutoFillBackground(true);
-  QPalette white = host->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  host->setPalette(white);
-  previewBox->setWidget(host);
-  previewBox->viewport()->setPalette(white);
-  previewBox->viewport()->setAutoFillBackground(true);
+  QWidget* host = nullptr;
+  auto* previewBox = CreatePreviewBox("PreviewBox", {220, 200}, host);
+  FillWhite(previewBox->viewport());
   Example = new TSuperShape(this);
-  Example->setObjectName(QStringLiteral("Example"));
-  Example->setParent(host);
-  Example->move(10, 10);
-  Example->show();
-
-  OKButton = new QPushButton(QStringLiteral("Ok"));
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  Cancelbutton = new QPushButton(QStringLiteral("Cancel"));
-  Cancelbutton->setObjectName(QStringLiteral("Cancelbutton"));
-  Cancelbutton->setAutoDefault(false);
-  Helpbutton = new QPushButton(QStringLiteral("Help"));
-  Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
-  Helpbutton->setAutoDefault(false);
+  HostPreview(*Example, host, "Example", {10, 10});
 
   auto* lists = new QGridLayout;
   lists->addWidget(new QLabel(QStringLiteral("Folders")), 0, 0);
@@ -112,14 +88,10 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent) {
   lists->addWidget(DriveCombo, 3, 0);
   lists->addWidget(previewBox, 0, 2, 4, 1);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(Cancelbutton);
-  buttons->addWidget(Helpbutton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(CreateOkCancelHelpRow(*this, OKButton, Cancelbutton, Helpbutton,
+                                          HelpTopic::TextureBrowser, TMouseHelp::Without));
 
   connect(FileList, &QListWidget::currentRowChanged, this, &TGBrushImageBrowser::FileListChange);
   connect(DirectoryList, &QListWidget::itemActivated, this,
@@ -127,8 +99,6 @@ TGBrushImageBrowser::TGBrushImageBrowser(QWidget* parent) : QDialog(parent) {
   connect(DriveCombo, &QComboBox::activated, this,
           [this](int i) { SetDirectory(DriveCombo->itemText(i)); });
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
-  ConnectHelpButton(Helpbutton, HelpTopic::TextureBrowser);
   CenterForm(this);
 }
 
@@ -136,13 +106,9 @@ void TGBrushImageBrowser::SetDirectory(const QString& folder) {
   QDir dir(folder);
   FDirectory = dir.absolutePath();
   DirectoryLabel->setText(QDir::toNativeSeparators(FDirectory));
-  DirectoryList->clear();
-  if (!dir.isRoot()) DirectoryList->addItem(QStringLiteral(".."));
-  DirectoryList->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
   const QSignalBlocker quiet(FileList);
-  FileList->clear();
-  FileList->addItems(
-      dir.entryList(MaskPatterns(), QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase));
+  ListFolder(dir, DirectoryList, FileList, QString::fromLatin1(FileMask).split(QLatin1Char(';')),
+             QDir::Files | QDir::Readable);
   FileList->setCurrentRow(-1);
 }
 
@@ -184,8 +150,7 @@ void TGBrushImageBrowser::Run(TSuperShapeProperties& dialog) {
     TGBrushImageBrowser browser(&dialog);
     const QString remembered = dialog.LastBitmapFileNameandPath;
     browser.Example->CopyFrom(*dialog.Preview);
-    browser.Example->parentWidget()->resize(browser.Example->width() + 20,
-                                            browser.Example->height() + 20);
+    FitPreviewHost(browser.Example->parentWidget(), *browser.Example, 10);
     if (!remembered.isEmpty() && QFileInfo::exists(remembered))
       browser.SelectFile(remembered);
     else

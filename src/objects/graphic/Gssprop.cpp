@@ -1,6 +1,7 @@
 #include "objects/graphic/Gssprop.h"
 
 #include "objects/ColorDrop.h"
+#include "objects/DialogParts.h"
 #include "objects/graphic/Gbimageb.h"
 #include "objects/graphic/Gsshape.h"
 #include "platform/Dialogs.h"
@@ -20,13 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QComboBox* Combo(const char* name, const QStringList& items) {
-  auto* c = new QComboBox;
-  c->setObjectName(QString::fromLatin1(name));
-  c->addItems(items);
-  return c;
-}
 
 QSpinBox* Spin(const char* name, int low, int high, int step = 1) {
   auto* s = new QSpinBox;
@@ -64,68 +58,40 @@ TSuperShapeProperties::TSuperShapeProperties(QWidget* parent) : QDialog(parent) 
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
   // The preview stands at (10, 10) in a white, scrolling "Sample" box.
-  Sample = new QScrollArea;
-  Sample->setObjectName(QStringLiteral("Sample"));
-  Sample->setMinimumSize(260, 220);
-  SampleHost = new QWidget;
-  SampleHost->setAutoFillBackground(true);
-  QPalette white = SampleHost->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  SampleHost->setPalette(white);
-  Sample->viewport()->setPalette(white);
-  Sample->viewport()->setAutoFillBackground(true);
-  Sample->setWidget(SampleHost);
-  Sample->setWidgetResizable(false);
+  Sample = CreatePreviewBox("Sample", {260, 220}, SampleHost);
+  FillWhite(Sample->viewport());
   Preview = new TSuperShape(this);
-  Preview->setObjectName(QStringLiteral("Preview"));
-  Preview->setParent(SampleHost);
-  Preview->move(10, 10);
-  Preview->show();
-  Preview->installEventFilter(this);
+  HostPreview(*Preview, SampleHost, "Preview", {10, 10});
+  KeepPreviewHostFitted(SampleHost, *Preview, 10);
 
   ShapeCombo =
-      Combo("ShapeCombo", {QStringLiteral("Rectangle"), QStringLiteral("Round Rectangle"),
-                           QStringLiteral("Ellipse                  "), QStringLiteral("Diamond"),
-                           QStringLiteral("Star"), QStringLiteral("Triangle Left"),
-                           QStringLiteral("Triangle Right"), QStringLiteral("Triangle Up"),
-                           QStringLiteral("Triangle Down")});
+      CreateCombo("ShapeCombo", {QStringLiteral("Rectangle"), QStringLiteral("Round Rectangle"),
+                                 QStringLiteral("Ellipse                  "),
+                                 QStringLiteral("Diamond"), QStringLiteral("Star"),
+                                 QStringLiteral("Triangle Left"), QStringLiteral("Triangle Right"),
+                                 QStringLiteral("Triangle Up"), QStringLiteral("Triangle Down")});
   PointsOnStar = Spin("PointsOnStar", 5, 20);
   PercentinVector = Spin("PercentinVector", 0, 90, 5);
   RoundPercent = Spin("RoundPercent", 0, 90, 5);
   SurfaceTypeCombo =
-      Combo("SurfaceTypeCombo", {QStringLiteral("Transparent"), QStringLiteral("Solid"),
-                                 QStringLiteral("Texture"), QStringLiteral("Gradient Fill")});
+      CreateCombo("SurfaceTypeCombo", {QStringLiteral("Transparent"), QStringLiteral("Solid"),
+                                       QStringLiteral("Texture"), QStringLiteral("Gradient Fill")});
   BackGroundColorCombo = Drop("BackGroundColorCombo");
-  FillDirectionCombo =
-      Combo("FillDirectionCombo", {QStringLiteral("Up"), QStringLiteral("Down"),
-                                   QStringLiteral("Left"), QStringLiteral("Right")});
+  FillDirectionCombo = CreateCombo("FillDirectionCombo", FillDirectionNames());
   BackGroundColorCombo2 = Drop("BackGroundColorCombo2");
   GradientToColorCombo = Drop("GradientToColorCombo");
   LoadImageButton = new QPushButton(QStringLiteral("Load Texture"));
   LoadImageButton->setObjectName(QStringLiteral("LoadImageButton"));
   LoadImageButton->setAutoDefault(false);
   ShadowColorCombo = Drop("ShadowColorCombo");
-  ShadowOrientationCombo =
-      Combo("ShadowOrientationCombo",
-            {QStringLiteral("None"), QStringLiteral("Lower Right"), QStringLiteral("Upper Right"),
-             QStringLiteral("Upper Left"), QStringLiteral("Lower Left")});
+  ShadowOrientationCombo = CreateCombo("ShadowOrientationCombo",
+                                       {QStringLiteral("None"), QStringLiteral("Lower Right"),
+                                        QStringLiteral("Upper Right"), QStringLiteral("Upper Left"),
+                                        QStringLiteral("Lower Left")});
   ShadowDepthSpinner = Spin("ShadowDepthSpinner", 0, 10);
   OutlineColorCombo = Drop("OutlineColorCombo");
-  OutlineStyleCombo =
-      Combo("OutlineStyleCombo", {QStringLiteral("Solid Line"), QStringLiteral("Dash Line"),
-                                  QStringLiteral("Dotted Line"), QStringLiteral("DashDot Line"),
-                                  QStringLiteral("DashDotDot Line"), QStringLiteral("Clear")});
+  OutlineStyleCombo = CreateCombo("OutlineStyleCombo", OutlineStyleNames());
   OutLineWidthSpinner = Spin("OutLineWidthSpinner", 0, 10);
-
-  OKButton = new QPushButton(QStringLiteral("Ok"));
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  Cancelbutton = new QPushButton(QStringLiteral("Cancel"));
-  Cancelbutton->setObjectName(QStringLiteral("Cancelbutton"));
-  Cancelbutton->setAutoDefault(false);
-  Helpbutton = new QPushButton(QStringLiteral("Help"));
-  Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
-  Helpbutton->setAutoDefault(false);
 
   // The figure's and the surface's own panels, each stacked in one place.
   QFormLayout* f = nullptr;
@@ -185,16 +151,10 @@ TSuperShapeProperties::TSuperShapeProperties(QWidget* parent) : QDialog(parent) 
   grid->addWidget(shadowBox, 1, 1);
   grid->addWidget(outlineBox, 1, 2);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(Cancelbutton);
-  buttons->addWidget(Helpbutton);
-  buttons->addWidget(CreateMouseHelpButton());
-
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(
+      CreateOkCancelHelpRow(*this, OKButton, Cancelbutton, Helpbutton, HelpTopic::SuperShape));
 
   // Every change applies at once to the preview.
   connect(ShapeCombo, &QComboBox::currentIndexChanged, this,
@@ -239,8 +199,6 @@ TSuperShapeProperties::TSuperShapeProperties(QWidget* parent) : QDialog(parent) 
   connect(OutLineWidthSpinner, &QSpinBox::valueChanged, this,
           [this](int v) { Preview->SetOutlineWidth(v); });
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
-  ConnectHelpButton(Helpbutton, HelpTopic::SuperShape);
 
   RefreshPanels();
   CenterForm(this);
@@ -264,11 +222,10 @@ void TSuperShapeProperties::LoadFromPreview() {
   ShadowOrientationCombo->setCurrentIndex(Ord(p.ShadowOrient()));
   LoadSpin(ShadowDepthSpinner, p.ShadowDepth());
   OutlineColorCombo->SetSelectedColor(p.OutlineColor());
-  OutlineStyleCombo->setCurrentIndex(
-      p.OutlineStyle() == TPenStyle::psInsideFrame ? 0 : Ord(p.OutlineStyle()));
+  OutlineStyleCombo->setCurrentIndex(OutlineStyleIndex(p.OutlineStyle()));
   LoadSpin(OutLineWidthSpinner, p.OutlineWidth());
   RefreshPanels();
-  FitSample();
+  FitPreviewHost(SampleHost, *Preview, 10);
 }
 
 void TSuperShapeProperties::RefreshPanels() {
@@ -305,14 +262,4 @@ void TSuperShapeProperties::LoadImageButtonClick() {
 bool TSuperShapeProperties::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) LoadFromPreview();
   return QDialog::event(e);
-}
-
-bool TSuperShapeProperties::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == Preview && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) FitSample();
-  return QDialog::eventFilter(watched, e);
-}
-
-void TSuperShapeProperties::FitSample() {
-  const QRect r = Preview->geometry();
-  SampleHost->resize(r.right() + 11, r.bottom() + 11);
 }

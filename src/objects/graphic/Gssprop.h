@@ -66,9 +66,7 @@ public:
 
 protected:
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void FitSample();
   QWidget* SampleHost = nullptr;
 };

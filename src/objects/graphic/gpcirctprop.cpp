@@ -1,6 +1,7 @@
 #include "objects/graphic/gpcirctprop.h"
 
 #include "objects/ColorButton.h"
+#include "objects/DialogParts.h"
 #include "objects/graphic/Gpcirct.h"
 #include "platform/Dialogs.h"
 #include "platform/Help.h"
@@ -41,24 +42,12 @@ TCircleTextProperties::TCircleTextProperties(QWidget* parent) : QDialog(parent) 
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
   // The preview stands at the top left of a white, scrolling box.
-  PreviewBox = new QScrollArea;
-  PreviewBox->setObjectName(QStringLiteral("PreviewBox"));
-  PreviewBox->setMinimumSize(320, 240);
+  PreviewBox = CreatePreviewBox("PreviewBox", {320, 240}, PreviewHost);
   PreviewBox->setBackgroundRole(QPalette::Base);
-  PreviewHost = new QWidget;
-  PreviewHost->setAutoFillBackground(true);
-  QPalette white = PreviewHost->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  PreviewHost->setPalette(white);
-  PreviewBox->setWidget(PreviewHost);
-  PreviewBox->setWidgetResizable(false);
   Preview = new TGPCircleText(this);
-  Preview->setObjectName(QStringLiteral("Preview"));
-  Preview->setParent(PreviewHost);
+  HostPreview(*Preview, PreviewHost, "Preview", {0, 0});
   Preview->SetBounds(0, 0, 100, 100);
-  Preview->raise();
-  Preview->show();
-  Preview->installEventFilter(this);
+  KeepPreviewHostFitted(PreviewHost, *Preview, 0);
 
   CaptionText = new QLineEdit;
   CaptionText->setObjectName(QStringLiteral("CaptionText"));
@@ -79,21 +68,7 @@ TCircleTextProperties::TCircleTextProperties(QWidget* parent) : QDialog(parent) 
   Fontbutton = new QPushButton(QStringLiteral("Select Font"));
   Fontbutton->setObjectName(QStringLiteral("Fontbutton"));
   Fontbutton->setAutoDefault(false);
-
-  RapidChangeFontSize = new QWidget;
-  RapidChangeFontSize->setObjectName(QStringLiteral("RapidChangeFontSize"));
-  RapidChangeFontSize->setToolTip(QStringLiteral("Font size"));
-  FontSizeUpButton = new QToolButton;
-  FontSizeUpButton->setObjectName(QStringLiteral("FontSizeUpButton"));
-  FontSizeUpButton->setArrowType(Qt::UpArrow);
-  FontSizeDownButton = new QToolButton;
-  FontSizeDownButton->setObjectName(QStringLiteral("FontSizeDownButton"));
-  FontSizeDownButton->setArrowType(Qt::DownArrow);
-  auto* arrows = new QVBoxLayout(RapidChangeFontSize);
-  arrows->setContentsMargins(0, 0, 0, 0);
-  arrows->setSpacing(0);
-  arrows->addWidget(FontSizeUpButton);
-  arrows->addWidget(FontSizeDownButton);
+  RapidChangeFontSize = CreateFontSizeArrows(FontSizeUpButton, FontSizeDownButton);
 
   ZoomMinusButton = new QPushButton(QStringLiteral("-"));
   ZoomMinusButton->setObjectName(QStringLiteral("ZoomMinusButton"));
@@ -108,23 +83,9 @@ TCircleTextProperties::TCircleTextProperties(QWidget* parent) : QDialog(parent) 
   ZoomLabel->setMinimumWidth(40);
   ZoomLabel->setAlignment(Qt::AlignCenter);
 
-  OKButton = new QPushButton(QStringLiteral("Ok"));
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  Cancelbutton = new QPushButton(QStringLiteral("Cancel"));
-  Cancelbutton->setObjectName(QStringLiteral("Cancelbutton"));
-  Cancelbutton->setAutoDefault(false);
-  Helpbutton = new QPushButton(QStringLiteral("Help"));
-  Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
-  Helpbutton->setAutoDefault(false);
-
   // Layout: text on top, preview with its zoom on the left, settings on the
   // right, buttons at the bottom.
-  auto* textRow = new QHBoxLayout;
-  auto* textLabel = new QLabel(QStringLiteral("Text"));
-  textLabel->setBuddy(CaptionText);
-  textRow->addWidget(textLabel);
-  textRow->addWidget(CaptionText, 1);
+  QHBoxLayout* textRow = CreateCaptionRow(QStringLiteral("Text"), CaptionText);
 
   auto* zoomRow = new QHBoxLayout;
   zoomRow->addStretch();
@@ -164,17 +125,11 @@ TCircleTextProperties::TCircleTextProperties(QWidget* parent) : QDialog(parent) 
   middle->addLayout(left, 1);
   middle->addLayout(settings);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(Cancelbutton);
-  buttons->addWidget(Helpbutton);
-  buttons->addWidget(CreateMouseHelpButton());
-
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(textRow);
   layout->addLayout(middle, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(
+      CreateOkCancelHelpRow(*this, OKButton, Cancelbutton, Helpbutton, HelpTopic::CircleText));
 
   // Every change applies at once to the preview.
   connect(CaptionText, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -208,8 +163,6 @@ TCircleTextProperties::TCircleTextProperties(QWidget* parent) : QDialog(parent) 
   connect(ZoomMinusButton, &QPushButton::clicked, this,
           &TCircleTextProperties::ZoomMinusButtonClick);
   connect(OKButton, &QPushButton::clicked, this, &TCircleTextProperties::OKButtonClick);
-  connect(Cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
-  ConnectHelpButton(Helpbutton, HelpTopic::CircleText);
 
   LoadFromPreview();
   CenterForm(this);
@@ -226,7 +179,7 @@ void TCircleTextProperties::LoadFromPreview() {
   FontColorButton->SetColor(Preview->Font().Color);
   if (CaptionText->text() != Preview->Caption()) CaptionText->setText(Preview->Caption());
   Loading = false;
-  FitPreviewHost();
+  FitPreviewHost(PreviewHost, *Preview, 0);
 }
 
 bool TCircleTextProperties::event(QEvent* e) {
@@ -234,24 +187,8 @@ bool TCircleTextProperties::event(QEvent* e) {
   return QDialog::event(e);
 }
 
-bool TCircleTextProperties::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == Preview && (e->type() == QEvent::Resize || e->type() == QEvent::Move))
-    FitPreviewHost();
-  return QDialog::eventFilter(watched, e);
-}
-
-void TCircleTextProperties::FitPreviewHost() {
-  const QRect r = Preview->geometry();
-  PreviewHost->resize(qMax(r.right() + 1, 1), qMax(r.bottom() + 1, 1));
-}
-
 void TCircleTextProperties::OKButtonClick() {
-  if (CaptionText->text().isEmpty()) {
-    ShowInformation(QStringLiteral("Please enter some text"));
-    CaptionText->setFocus();
-    return;
-  }
-  accept();
+  if (TextEntered(CaptionText)) accept();
 }
 
 void TCircleTextProperties::SetPreviewZoom(float zoom) {
@@ -271,16 +208,12 @@ void TCircleTextProperties::ZoomMinusButtonClick() {
 
 void TCircleTextProperties::RapidChangeFontSizeUp() {
   TGFont f = Preview->Font();
-  if (f.Size() >= 150) return;
-  f.SetSize(f.Size() + 5);
-  Preview->SetFont(f);
+  if (StepFontSize(f, true)) Preview->SetFont(f);
 }
 
 void TCircleTextProperties::RapidChangeFontSizeDown() {
   TGFont f = Preview->Font();
-  if (f.Size() <= 10) return;
-  f.SetSize(f.Size() - 5);
-  Preview->SetFont(f);
+  if (StepFontSize(f, false)) Preview->SetFont(f);
 }
 
 void TCircleTextProperties::FontbuttonClick() {

@@ -58,11 +58,9 @@ public:
 
 protected:
   bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void SetPreviewZoom(float zoom);
-  void FitPreviewHost();
 
   QWidget* PreviewHost = nullptr;
   float FZoom = 1.0f;

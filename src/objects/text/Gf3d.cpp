@@ -1,6 +1,7 @@
 #include "objects/text/Gf3d.h"
 
 #include "objects/ColorDrop.h"
+#include "objects/DialogParts.h"
 #include "objects/text/Ggettext.h"
 #include "objects/text/Gplabel.h"
 #include "platform/Help.h"
@@ -44,11 +45,8 @@ TGFont3DEffects::TGFont3DEffects(const TGBaseLabel& label, QWidget* parent) : QD
   SamplePanel = new QFrame;
   SamplePanel->setFrameStyle(QFrame::Box | QFrame::Plain);
   SamplePanel->setMinimumSize(260, 80);
-  SamplePanel->setAutoFillBackground(true);
   SamplePanel->installEventFilter(this);
-  QPalette pal = SamplePanel->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  SamplePanel->setPalette(pal);
+  FillWhite(SamplePanel);
   Sample = new TGPLabel(this);
   Sample->setObjectName(QStringLiteral("Sample"));
   Sample->setParent(SamplePanel);

@@ -1,6 +1,7 @@
 #include "objects/text/gstprop.h"
 
 #include "objects/ColorButton.h"
+#include "objects/DialogParts.h"
 #include "objects/text/gsstext.h"
 #include "objects/text/gstpropGetSym.h"
 #include "objects/text/gstpropGetTexture.h"
@@ -26,12 +27,6 @@ namespace {
 template <class W> W* Named(W* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
-}
-
-QComboBox* Combo(const char* name, const QStringList& items) {
-  auto* combo = Named(new QComboBox, name);
-  combo->addItems(items);
-  return combo;
 }
 
 QSpinBox* Spinner(const char* name) {
@@ -64,21 +59,16 @@ TSuperTextProperties::TSuperTextProperties(QWidget* parent) : QDialog(parent) {
   PreviewPanel = Named(new QFrame, "PreviewPanel");
   PreviewPanel->setFrameShape(QFrame::Box);
   PreviewPanel->setFixedSize(554, 190);
-  PreviewPanel->setAutoFillBackground(true);
-  QPalette white = PreviewPanel->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  PreviewPanel->setPalette(white);
-  Preview = Named(new TGSuperText(this), "Preview");
-  Preview->setParent(PreviewPanel);
+  FillWhite(PreviewPanel);
+  Preview = new TGSuperText(this);
+  HostPreview(*Preview, PreviewPanel, "Preview", {0, 0});
   Preview->SetBounds(0, 0, 100, 100);
-  Preview->raise();
-  Preview->show();
 
   CaptionText = Named(new QLineEdit, "CaptionText");
   CaptionText->setMaxLength(1 << 30);
   SurfaceTypeCombo =
-      Combo("SurfaceTypeCombo", {QStringLiteral("Normal"), QStringLiteral("Transparent"),
-                                 QStringLiteral("Texture"), QStringLiteral("Gradient Fill")});
+      CreateCombo("SurfaceTypeCombo", {QStringLiteral("Normal"), QStringLiteral("Transparent"),
+                                       QStringLiteral("Texture"), QStringLiteral("Gradient Fill")});
 
   NormalPanel = Named(new QWidget, "NormalPanel");
   FontColorButton = ColorButton("FontColorButton", "Font Color");
@@ -88,9 +78,7 @@ TSuperTextProperties::TSuperTextProperties(QWidget* parent) : QDialog(parent) {
   normal->setRowStretch(1, 1);
 
   GradientPanel = Named(new QWidget, "GradientPanel");
-  FillDirectionCombo =
-      Combo("FillDirectionCombo", {QStringLiteral("Up"), QStringLiteral("Down"),
-                                   QStringLiteral("Left"), QStringLiteral("Right")});
+  FillDirectionCombo = CreateCombo("FillDirectionCombo", FillDirectionNames());
   GradientFromcolorButton = ColorButton("GradientFromcolorButton", "From Color");
   GradientToColorButton = ColorButton("GradientToColorButton", "To Color");
   auto* gradient = new QGridLayout(GradientPanel);
@@ -108,49 +96,25 @@ TSuperTextProperties::TSuperTextProperties(QWidget* parent) : QDialog(parent) {
   texture->addStretch();
 
   ShadowColorButton = ColorButton("ShadowColorButton", "Shadow Color");
-  ShadowOrientationCombo =
-      Combo("ShadowOrientationCombo", {QStringLiteral("None"), QStringLiteral("Right"),
-                                       QStringLiteral("Left"), QStringLiteral("Down and Right"),
-                                       QStringLiteral("Down and Left"), QStringLiteral("Down")});
+  ShadowOrientationCombo = CreateCombo("ShadowOrientationCombo",
+                                       {QStringLiteral("None"), QStringLiteral("Right"),
+                                        QStringLiteral("Left"), QStringLiteral("Down and Right"),
+                                        QStringLiteral("Down and Left"), QStringLiteral("Down")});
   ShadowDepthSpinner = Spinner("ShadowDepthSpinner");
   OutlineColorButton = ColorButton("OutlineColorButton", "Outline Color");
-  OutlineStyleCombo =
-      Combo("OutlineStyleCombo", {QStringLiteral("Solid Line"), QStringLiteral("Dash Line"),
-                                  QStringLiteral("Dotted Line"), QStringLiteral("DashDot Line"),
-                                  QStringLiteral("DashDotDot Line"), QStringLiteral("Clear")});
+  OutlineStyleCombo = CreateCombo("OutlineStyleCombo", OutlineStyleNames());
   OutLineWidthSpinner = Spinner("OutLineWidthSpinner");
 
   Fontbutton = Named(new QPushButton(QStringLiteral("Select Font")), "Fontbutton");
   Fontbutton->setAutoDefault(false);
-  RapidChangeFontSize = Named(new QWidget, "RapidChangeFontSize");
-  RapidChangeFontSize->setToolTip(QStringLiteral("Font size"));
-  FontSizeUpButton = Named(new QToolButton, "FontSizeUpButton");
-  FontSizeUpButton->setArrowType(Qt::UpArrow);
-  FontSizeDownButton = Named(new QToolButton, "FontSizeDownButton");
-  FontSizeDownButton->setArrowType(Qt::DownArrow);
-  auto* arrows = new QVBoxLayout(RapidChangeFontSize);
-  arrows->setContentsMargins(0, 0, 0, 0);
-  arrows->setSpacing(0);
-  arrows->addWidget(FontSizeUpButton);
-  arrows->addWidget(FontSizeDownButton);
+  RapidChangeFontSize = CreateFontSizeArrows(FontSizeUpButton, FontSizeDownButton);
   SelectSymbolbutton =
       Named(new QPushButton(QStringLiteral("Select Symbol")), "SelectSymbolbutton");
   SelectSymbolbutton->setAutoDefault(false);
 
-  OKButton = Named(new QPushButton(QStringLiteral("Ok")), "OKButton");
-  OKButton->setDefault(true);
-  Cancelbutton = Named(new QPushButton(QStringLiteral("Cancel")), "Cancelbutton");
-  Cancelbutton->setAutoDefault(false);
-  Helpbutton = Named(new QPushButton(QStringLiteral("Help")), "Helpbutton");
-  Helpbutton->setAutoDefault(false);
-
   // Layout: the text on top, the preview below it, then the surface, shadow
   // and outline groups side by side, the buttons at the bottom.
-  auto* textRow = new QHBoxLayout;
-  auto* textLabel = new QLabel(QStringLiteral("Text"));
-  textLabel->setBuddy(CaptionText);
-  textRow->addWidget(textLabel);
-  textRow->addWidget(CaptionText, 1);
+  QHBoxLayout* textRow = CreateCaptionRow(QStringLiteral("Text"), CaptionText);
   textRow->addWidget(Fontbutton);
   textRow->addWidget(RapidChangeFontSize);
   textRow->addWidget(SelectSymbolbutton);
@@ -182,18 +146,12 @@ TSuperTextProperties::TSuperTextProperties(QWidget* parent) : QDialog(parent) {
   groups->addWidget(shadowBox);
   groups->addWidget(outlineBox);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(Cancelbutton);
-  buttons->addWidget(Helpbutton);
-  buttons->addWidget(CreateMouseHelpButton());
-
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(textRow);
   layout->addWidget(PreviewPanel, 0, Qt::AlignHCenter);
   layout->addLayout(groups);
-  layout->addLayout(buttons);
+  layout->addLayout(
+      CreateOkCancelHelpRow(*this, OKButton, Cancelbutton, Helpbutton, HelpTopic::SuperText));
 
   Timer1 = Named(new QTimer(this), "Timer1");
   Timer1->setInterval(200);
@@ -246,8 +204,6 @@ TSuperTextProperties::TSuperTextProperties(QWidget* parent) : QDialog(parent) {
   connect(SelectSymbolbutton, &QPushButton::clicked, this,
           &TSuperTextProperties::SelectSymbolbuttonClick);
   connect(OKButton, &QPushButton::clicked, this, &TSuperTextProperties::OKButtonClick);
-  connect(Cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
-  ConnectHelpButton(Helpbutton, HelpTopic::SuperText);
 
   CaptionText->setFocus();
   LoadFromPreview();
@@ -267,8 +223,7 @@ void TSuperTextProperties::LoadFromPreview() {
   ShadowOrientationCombo->setCurrentIndex(Ord(Preview->ShadowOrientation()));
   ShadowDepthSpinner->setValue(Preview->ShadowDepth());
   OutlineColorButton->SetColor(Preview->OutlineColor());
-  OutlineStyleCombo->setCurrentIndex(
-      Preview->OutlineStyle() == TPenStyle::psInsideFrame ? 0 : Ord(Preview->OutlineStyle()));
+  OutlineStyleCombo->setCurrentIndex(OutlineStyleIndex(Preview->OutlineStyle()));
   OutLineWidthSpinner->setValue(Preview->OutlineWidth());
   // A texture the text came with counts as loaded: switching away from
   // "Texture" and back keeps it.
@@ -311,8 +266,7 @@ void TSuperTextProperties::SurfaceTypeComboChange(int index) {
   ShowSurfacePanel();
   // The outline may have changed with the surface (hollow letters).
   Loading = true;
-  OutlineStyleCombo->setCurrentIndex(
-      Preview->OutlineStyle() == TPenStyle::psInsideFrame ? 0 : Ord(Preview->OutlineStyle()));
+  OutlineStyleCombo->setCurrentIndex(OutlineStyleIndex(Preview->OutlineStyle()));
   Loading = false;
 }
 
@@ -324,19 +278,13 @@ void TSuperTextProperties::Timer1Timer() {
 
 void TSuperTextProperties::RapidChangeFontSizeUp() {
   TGFont f = Preview->Font();
-  if (f.Size() < 150) {
-    f.SetSize(f.Size() + 5);
-    Preview->SetFont(f);
-  }
+  if (StepFontSize(f, true)) Preview->SetFont(f);
   Preview->FitToText();
 }
 
 void TSuperTextProperties::RapidChangeFontSizeDown() {
   TGFont f = Preview->Font();
-  if (f.Size() > 10) {
-    f.SetSize(f.Size() - 5);
-    Preview->SetFont(f);
-  }
+  if (StepFontSize(f, false)) Preview->SetFont(f);
   Preview->FitToText();
 }
 
@@ -376,10 +324,5 @@ void TSuperTextProperties::LoadImageButtonClick() {
 }
 
 void TSuperTextProperties::OKButtonClick() {
-  if (CaptionText->text().isEmpty()) {
-    ShowInformation(QStringLiteral("Please enter some text"));
-    CaptionText->setFocus();
-    return;
-  }
-  accept();
+  if (TextEntered(CaptionText)) accept();
 }

@@ -1,5 +1,6 @@
 #include "objects/text/gstpropGetSym.h"
 
+#include "objects/DialogParts.h"
 #include "objects/GFont.h"
 #include "objects/text/SymbolFonts.h"
 #include "platform/Cursors.h"
@@ -56,28 +57,17 @@ TSuperTextGetSymbol::TSuperTextGetSymbol(QWidget* parent) : QDialog(parent) {
     SymbolList->setItem(i / Columns, i % Columns, item);
   }
 
-  OKButton = new QPushButton(QStringLiteral("Ok"));
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setToolTip(QStringLiteral("Copy the selected symbol to the label"));
-  OKButton->setDefault(true);
-  Cancelbutton = new QPushButton(QStringLiteral("Cancel"));
-  Cancelbutton->setObjectName(QStringLiteral("Cancelbutton"));
-  Cancelbutton->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(Cancelbutton);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(SymbolSets);
   layout->addWidget(SymbolList, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(CreateOkCancelRow(*this, OKButton, Cancelbutton));
+  OKButton->setToolTip(QStringLiteral("Copy the selected symbol to the label"));
 
   connect(SymbolSets, &QComboBox::currentTextChanged, this, &TSuperTextGetSymbol::SetSymbolFont);
   connect(SymbolList, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
     if (row * Columns + column < CellCount) accept();
   });
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
 
   const QStringList fonts = SymbolFontNames();
   FHasFonts = !fonts.isEmpty();

@@ -1,6 +1,7 @@
 #include "objects/text/gstpropGetTexture.h"
 
 #include "document/Picture.h"
+#include "objects/DialogParts.h"
 #include "objects/graphic/Imager.h"
 #include "objects/text/gsstext.h"
 #include "platform/Dialogs.h"
@@ -77,32 +78,13 @@ TSuperTextBrushImageBrowser::TSuperTextBrushImageBrowser(QWidget* parent) : QDia
   FileList->setObjectName(QStringLiteral("FileList"));
   FileList->setToolTip(QString::fromLatin1(TextureFileMask));
 
-  SampleBox = new QScrollArea;
-  SampleBox->setObjectName(QStringLiteral("SampleBox"));
-  auto* host = new QWidget;
-  host->setAutoFillBackground(true);
-  QPalette white = host->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  host->setPalette(white);
-  SampleBox->setWidget(host);
+  QWidget* host = nullptr;
+  SampleBox = CreatePreviewBox("SampleBox", {180, 110}, host);
   SampleBox->setWidgetResizable(true);
-  SampleBox->setMinimumSize(180, 110);
   SuperTextExample = new TGSuperText(this);
-  SuperTextExample->setObjectName(QStringLiteral("SuperTextExample"));
-  SuperTextExample->setParent(host);
+  HostPreview(*SuperTextExample, host, "SuperTextExample", {0, 0});
   SuperTextExample->SetBounds(0, 0, 142, 73);
   SuperTextExample->SetSurfaceType(TSurfaceType::stBrushImage);
-  SuperTextExample->show();
-
-  OKButton = new QPushButton(QStringLiteral("Ok"));
-  OKButton->setObjectName(QStringLiteral("OKButton"));
-  OKButton->setDefault(true);
-  Cancelbutton = new QPushButton(QStringLiteral("Cancel"));
-  Cancelbutton->setObjectName(QStringLiteral("Cancelbutton"));
-  Cancelbutton->setAutoDefault(false);
-  Helpbutton = new QPushButton(QStringLiteral("Help"));
-  Helpbutton->setObjectName(QStringLiteral("Helpbutton"));
-  Helpbutton->setAutoDefault(false);
 
   auto* folders = new QVBoxLayout;
   folders->addWidget(DriveCombo);
@@ -112,14 +94,10 @@ TSuperTextBrushImageBrowser::TSuperTextBrushImageBrowser(QWidget* parent) : QDia
   lists->addLayout(folders, 1);
   lists->addWidget(FileList, 1);
   lists->addWidget(SampleBox, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(OKButton);
-  buttons->addWidget(Cancelbutton);
-  buttons->addWidget(Helpbutton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists, 1);
-  layout->addLayout(buttons);
+  layout->addLayout(CreateOkCancelHelpRow(*this, OKButton, Cancelbutton, Helpbutton,
+                                          HelpTopic::TextureBrowser, TMouseHelp::Without));
   resize(620, 320);
 
   connect(DriveCombo, &QComboBox::textActivated, this,
@@ -133,8 +111,6 @@ TSuperTextBrushImageBrowser::TSuperTextBrushImageBrowser(QWidget* parent) : QDia
     FileList->setFocus();
   });
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancelbutton, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Helpbutton, &QPushButton::clicked, this, &TSuperTextBrushImageBrowser::HelpbuttonClick);
 
   SetFolder(TextureFolder());
   CenterForm(this);
@@ -150,12 +126,7 @@ void TSuperTextBrushImageBrowser::SetFolder(const QString& folder) {
   FFolder = dir.absolutePath();
   FolderLabel->setText(QDir::toNativeSeparators(FFolder));
   Filling = true;
-  DirectoryList->clear();
-  if (!dir.isRoot()) DirectoryList->addItem(QStringLiteral(".."));
-  DirectoryList->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
-  FileList->clear();
-  dir.setNameFilters(FileMask());
-  FileList->addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+  ListFolder(dir, DirectoryList, FileList, FileMask(), QDir::Files);
   Filling = false;
 }
 

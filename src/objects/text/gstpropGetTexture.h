@@ -38,6 +38,7 @@ public:
   const TSurfaceBitmap& Texture() const;
   QString FileName() const { return FFileName; }
 
+  // Opens the browser's help topic, as "Help" does.
   void HelpbuttonClick();
 
   QComboBox* DriveCombo = nullptr;
