@@ -159,7 +159,3 @@ void TSuperTextBrushImageBrowser::LoadFile(const QString& path) {
 const TSurfaceBitmap& TSuperTextBrushImageBrowser::Texture() const {
   return SuperTextExample->ImageBitmap();
 }
-
-void TSuperTextBrushImageBrowser::HelpbuttonClick() {
-  ShowHelpTopic(HelpTopic::TextureBrowser);
-}

@@ -38,9 +38,6 @@ public:
   const TSurfaceBitmap& Texture() const;
   QString FileName() const { return FFileName; }
 
-  // Opens the browser's help topic, as "Help" does.
-  void HelpbuttonClick();
-
   QComboBox* DriveCombo = nullptr;
   QLabel* FolderLabel = nullptr;
   QListWidget* DirectoryList = nullptr;
