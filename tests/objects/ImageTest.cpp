@@ -13,6 +13,7 @@
 #include "report/ReportTestUtil.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPainter>
@@ -224,6 +225,21 @@ protected:
                                            : qobject_cast<TGImage*>(Panel->LabelObjects().back());
   }
 };
+
+// Browsing below a place shows that place in the drive box, the innermost one
+// when places hold each other (the program folder lies on the root volume).
+TEST(ImageBrowser, TheDriveBoxShowsThePlaceTheFolderLiesIn) {
+  TTempProgramFolder folder;
+  ASSERT_TRUE(QDir(folder.Path()).mkpath(QStringLiteral("pictures/old")));
+  TGImageBrowser b;
+  const auto shown = [&b] { return b.DriveBox->currentData().toString(); };
+  b.SetDirectory(folder.Path() + QStringLiteral("pictures/old"));
+  EXPECT_EQ(shown(), QDir::cleanPath(folder.Path()));
+  b.SetDirectory(QDir::rootPath());
+  EXPECT_EQ(shown(), QDir::rootPath());
+  b.SetDirectory(folder.Path() + QStringLiteral("pictures"));
+  EXPECT_EQ(shown(), QDir::cleanPath(folder.Path()));
+}
 
 TEST_F(ImagePanelTest, ToolOpensTheBrowserAndTakesTheChosenPicture) {
   Dialogs.DialogHandlers.push_back([this](QDialog& d) {

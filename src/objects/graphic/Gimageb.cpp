@@ -159,7 +159,17 @@ void TGImageBrowser::SetDirectory(const QString& folder) {
   FileList->addItems(dir.entryList(masks, QDir::Files, QDir::Name | QDir::IgnoreCase));
   FileList->setCurrentRow(-1);
   FileList->blockSignals(false);
-  const int place = DriveBox->findData(FDirectory);
+  // The place the folder lies in: the one with the longest path that holds it.
+  int place = -1;
+  qsizetype longest = -1;
+  for (int i = 0; i < DriveBox->count(); ++i) {
+    const QString path = DriveBox->itemData(i).toString();
+    const QString below = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    if ((FDirectory == path || FDirectory.startsWith(below)) && path.size() > longest) {
+      place = i;
+      longest = path.size();
+    }
+  }
   if (place >= 0) DriveBox->setCurrentIndex(place);
 }
 
