@@ -24,6 +24,10 @@ struct TSequenceCase {
   int Start, Repeat;
   std::vector<int> Shown;
 };
+// Test names from the values, not from their bytes (which hold pointers).
+void PrintTo(const TSequenceCase& c, std::ostream* os) {
+  *os << "start " << c.Start << " repeat " << c.Repeat;
+}
 class TCounterSequenceTest : public ::testing::TestWithParam<TSequenceCase> {};
 TEST_P(TCounterSequenceTest, PrintedLabelsShow) {
   const TSequenceCase& c = GetParam();
@@ -54,6 +58,9 @@ struct TFormatCase {
   int Number, Zeros;
   const char* Caption;
 };
+void PrintTo(const TFormatCase& c, std::ostream* os) {
+  *os << c.Caption;
+}
 class TCounterFormatTest : public ::testing::TestWithParam<TFormatCase> {};
 TEST_P(TCounterFormatTest, Caption) {
   const TFormatCase& c = GetParam();

@@ -43,6 +43,11 @@ struct TCase {
   bool Gray;
 };
 
+// Named by the fixture: a stable, readable test name.
+void PrintTo(const TCase& c, std::ostream* os) {
+  *os << c.File;
+}
+
 class PictureDecodersTest : public ::testing::TestWithParam<TCase> {};
 
 TEST_P(PictureDecodersTest, DecodesTheFixtureToItsPixels) {
