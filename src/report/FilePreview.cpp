@@ -53,7 +53,7 @@ bool TFilePreview::Start() {
 void TFilePreview::Finish() {
   IsRunning = false;
   File.Close();
-  Picture = QPicture();
+  Drawing.clear();
   Page = 0;
   Relayout();
 }
@@ -63,7 +63,7 @@ void TFilePreview::GoToPage(int page) {
   page = std::clamp(page, FirstPage(), Pages());
   if (page != Page) {
     Page = page;
-    Picture = File.Picture(Page - 1);
+    Drawing = File.Drawing(Page - 1);
     Relayout();
     if (Box) Box->verticalScrollBar()->setValue(0);
   }
@@ -151,6 +151,6 @@ void TFilePreview::RenderPage(QPainter& painter) const {
   painter.save();
   painter.translate(m, m);
   painter.setClipRect(QRect(QPoint(0, 0), page), Qt::IntersectClip);
-  TReportFile::Render(painter, File.PageInfo(Page - 1), Picture, PixelsPerInch());
+  TReportFile::Render(painter, File.PageInfo(Page - 1), Drawing, PixelsPerInch());
   painter.restore();
 }

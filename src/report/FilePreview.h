@@ -96,7 +96,7 @@ private:
   QPointer<TPreviewPage> PageView;
   QIODevice* Stream = nullptr;
   TReportFile File;
-  QPicture Picture; // the shown page only
+  TPageDrawing Drawing; // the shown page only
   bool IsRunning = false;
   int Page = 0;
   double Zoom = 100;

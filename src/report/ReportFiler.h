@@ -2,19 +2,30 @@
 
 // The report filer records a report's pages into a caller's stream, and the
 // report file reads them back for the preview. Each page is kept as the
-// serialized QPicture of exactly the calls a print makes (vector commands in
+// serialized QPictures of exactly the calls a print makes (vector commands in
 // the report's device pixels), with its paper size, resolution and printable
-// offsets: no page is ever held as a raster.
+// offsets: no page is ever held as a raster. The pictures (images) a page
+// draws are kept apart, each once per report file however often it is drawn
+// (a photo on every label of a hundred sheets is stored once), and drawn
+// between the vector pieces with the state they were drawn with.
 
 #include "report/BaseReport.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPicture>
 #include <QPointF>
 #include <QSizeF>
+#include <QTransform>
 #include <memory>
+#include <variant>
 #include <vector>
 
 class QIODevice;
+class TPageRecorder;
 
 class TReportFiler : public TBaseReport {
 public:
@@ -38,15 +49,37 @@ protected:
   void DiscardDocument() override;
 
 private:
+  friend class TPageRecorder;
   void OpenPage();
   void ClosePage();
+  // The image's number in the file, writing it the first time it is drawn.
+  qint32 ImageNumber(const QImage& image);
 
   QIODevice* Stream = nullptr;
   int ResX = 600, ResY = 600;
   double OffLeft = 0, OffTop = 0;
-  std::unique_ptr<QPicture> PagePicture;
+  std::unique_ptr<TPageRecorder> PageRecorder;
   std::unique_ptr<QPainter> PagePainter;
+  QHash<qint64, qint32> ImagesByKey;       // by QImage::cacheKey
+  QMultiHash<size_t, qint32> ImagesByBits; // by a hash of the pixels
+  std::vector<QImage> Images;              // those written, by number
 };
+
+// A picture drawn on a recorded page, with the painter state it was drawn
+// with: device pixels of the recording.
+struct TImageDraw {
+  QImage Image;
+  QRectF Target, Source;
+  QTransform Transform;
+  bool Clipped = false;
+  QPainterPath Clip; // untransformed
+  qreal Opacity = 1;
+  QPainter::CompositionMode Composition = QPainter::CompositionMode_SourceOver;
+  QPainter::RenderHints Hints;
+};
+
+// A recorded page's drawing, played in order.
+using TPageDrawing = std::vector<std::variant<QPicture, TImageDraw>>;
 
 // One recorded page as found in a report file.
 struct TReportPage {
@@ -54,8 +87,9 @@ struct TReportPage {
   int XDpi = 600;
   int YDpi = 600;
   QPointF PrintableOffset; // inches
-  qint64 DataPos = 0;      // where its picture starts in the stream
+  qint64 DataPos = 0;      // where its drawing starts in the stream
   qint32 DataSize = 0;
+  qint32 Items = 0; // pieces of its drawing
 };
 
 // Reads a report file: an index of its pages, each picture decoded only when
@@ -68,14 +102,19 @@ public:
   void Close();
   int PageCount() const { return static_cast<int>(Pages.size()); }
   const TReportPage& PageInfo(int index) const { return Pages.at(index); }
-  QPicture Picture(int index) const;
+  TPageDrawing Drawing(int index) const;
   // Draws page index (0-based) with its paper corner at (0, 0) and painter
   // units of pixelsPerInch; the paper is filled white first.
   void RenderPage(QPainter& painter, int index, double pixelsPerInch) const;
-  static void Render(QPainter& painter, const TReportPage& page, const QPicture& picture,
+  static void Render(QPainter& painter, const TReportPage& page, const TPageDrawing& drawing,
                      double pixelsPerInch);
 
 private:
+  QImage ImageAt(qint32 number) const;
+
   QIODevice* Stream = nullptr;
   std::vector<TReportPage> Pages;
+  // Where each image's pixels start in the stream, and those decoded.
+  QHash<qint32, qint64> ImagePos;
+  mutable QHash<qint32, QImage> ImageCache;
 };

@@ -129,6 +129,84 @@ TEST(ReportFiler, DamagedReportFileNeverCrashes) {
   EXPECT_EQ(file.PageCount(), 0);
 }
 
+// A picture drawn on every label of many pages is stored once, also when each
+// label makes its own copy of it; on replay it keeps its place among the
+// vector drawing (what is drawn after it covers it) and its clip.
+TEST(ReportFiler, PicturesAreStoredOnceAndReplayInPlace) {
+  // Blue noise: a picture that does not compress away.
+  QImage photo(100, 100, QImage::Format_RGB32);
+  quint32 seed = 1;
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x) {
+      seed = seed * 1664525u + 1013904223u;
+      photo.setPixel(x, y, qRgb(0, 0, 200 + int(seed >> 26)));
+    }
+  const auto drawer = [&photo](int pages) {
+    return [&photo, pages](TBaseReport& r) {
+      for (int page = 0; page < pages; ++page) {
+        if (page > 0) r.NewPage();
+        for (int label = 0; label < 30; ++label) {
+          const double x = 0.5 + (label % 3) * 2.5, y = 0.5 + (label / 3) * 1.0;
+          // Every other label draws a copy of its own.
+          const QImage picture = label % 2 ? photo.copy() : photo;
+          r.PushClipRect(x, y, x + 0.5, y + 0.5); // the picture's left half only
+          r.SelectClip();
+          r.PrintBitmapRect(x, y, x + 1, y + 0.5, picture);
+          r.ClearClip();
+          r.PopClip();
+        }
+        // Drawn after the first picture: covers its top-left corner.
+        r.SetPen(Qt::black, Qt::SolidLine, 1);
+        r.SetBrush(Qt::red, Qt::SolidPattern);
+        r.Rectangle(0.5, 0.5, 0.7, 0.7);
+      }
+    };
+  };
+  const auto record = [&drawer](QBuffer& buffer, int pages) {
+    TReportFiler filer(&buffer);
+    filer.SetResolution(100, 100);
+    filer.SetPaperSize(1);
+    filer.OnPrint = drawer(pages);
+    filer.Run();
+  };
+  QBuffer one, buffer;
+  record(one, 1);
+  record(buffer, 20);
+  EXPECT_LT((buffer.size() - one.size()) / 19, photo.sizeInBytes())
+      << "a further page of 30 pictures adds less than one copy of the picture";
+
+  TImageReport direct(100);
+  direct.SetPaperSize(1);
+  direct.OnPrint = drawer(20);
+  direct.Run();
+  TReportFile file;
+  ASSERT_TRUE(file.Open(&buffer));
+  ASSERT_EQ(file.PageCount(), 20);
+  for (const int page : {0, 19}) {
+    SCOPED_TRACE(page);
+    const QImage replay = RenderRecorded(file, page, 100);
+    EXPECT_LT(DifferentPixels(replay, direct.Images[size_t(page)]), 0.001);
+    EXPECT_EQ(replay.pixelColor(60, 60), QColor(Qt::red)); // the rectangle over it
+    const QColor picture = replay.pixelColor(90, 70);
+    EXPECT_TRUE(picture.red() == 0 && picture.green() == 0 && picture.blue() >= 200);
+    EXPECT_TRUE(IsWhite(replay.pixel(120, 70))); // clipped away
+  }
+
+  // Cut anywhere, a file with pictures still opens safely.
+  const QByteArray good = buffer.data();
+  for (const qsizetype cut : {qsizetype(20), qsizetype(30), good.size() / 3, good.size() - 9}) {
+    QBuffer part;
+    part.setData(good.left(cut));
+    part.open(QIODevice::ReadOnly);
+    TReportFile damaged;
+    damaged.Open(&part);
+    QImage image(50, 50, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int i = 0; i < damaged.PageCount(); ++i)
+      damaged.RenderPage(painter, i, 10);
+  }
+}
+
 TEST(FilePreview, NavigatesAndZooms) {
   QBuffer buffer;
   Record(buffer, 3);
