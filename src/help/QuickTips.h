@@ -15,7 +15,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
-struct TPublishedClass;
+class TPublishedClass;
 class TQuickTipsForm;
 
 class TQuickTipsAssistant : public QObject {

@@ -3,6 +3,7 @@
 #include "document/Published.h"
 #include "platform/Rounding.h"
 #include "platform/Screen.h"
+#include "report/BaseReport.h"
 
 #include <QFontMetrics>
 #include <cmath>
@@ -49,7 +50,7 @@ int TGFont::PixelSizeAt(float zoom) const {
 }
 
 QFont TGFont::QtFont(int pixelSize) const {
-  QFont f(Name);
+  QFont f = FontOfFamily(Name);
   f.setPixelSize(qMax(1, pixelSize));
   f.setBold(Style.testFlag(TFontStyle::fsBold));
   f.setItalic(Style.testFlag(TFontStyle::fsItalic));

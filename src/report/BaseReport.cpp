@@ -228,9 +228,15 @@ void TBaseReport::SetFontColor(const QColor& color) {
   CurFontColor = color;
 }
 
+QFont FontOfFamily(const QString& family) {
+  QFont f(family);
+  if (f.families().isEmpty()) f.setFamilies(QFont().families());
+  return f;
+}
+
 namespace {
 QFont MakeFont(const QString& family, double points, TFontStyles styles) {
-  QFont f(family);
+  QFont f = FontOfFamily(family);
   f.setPointSizeF(points);
   f.setBold(styles.testFlag(TFontStyle::fsBold));
   f.setItalic(styles.testFlag(TFontStyle::fsItalic));

@@ -8,6 +8,7 @@
 // them into device pixels of the current page (origin at the printable area).
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -44,6 +45,11 @@ int PenWidthPixels(int width, int dpi);
 // Paper numbers of the printing system: 1 Letter, 9 A4, 11 A5. Any other
 // number gives an invalid size.
 QPageSize PaperFromNumber(int number);
+
+// A font of the family. An empty name gives the application's default
+// family instead of none: Qt records a font for the preview by its first
+// family and fails on a font that has none.
+QFont FontOfFamily(const QString& family);
 
 // Draws a recorded picture stretched from its source rectangle into target
 // (painter units). QPicture rescales itself by the ratio of the device's

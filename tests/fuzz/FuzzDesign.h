@@ -1,7 +1,8 @@
 // What the design fuzz targets share: the application they run in, and one
 // label file read with the program's own object classes into a real design
 // panel, painted, and printed as two labels with the counters advancing in
-// between. Any input must end in drawn objects or a read error.
+// between, once onto a page image and once recorded as the preview records
+// it and played back. Any input must end in drawn objects or a read error.
 
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/Screen.h"
 #include "report/BaseReport.h"
+#include "report/ReportFiler.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -75,6 +77,17 @@ inline void ReadPaintAndPrint(QByteArray bytes) {
     }
   };
   report.Run();
+  QBuffer recording;
+  TReportFiler filer(&recording);
+  filer.SetResolution(150, 150);
+  filer.OnPrint = report.OnPrint;
+  filer.Run();
+  TReportFile file;
+  if (file.Open(&recording)) {
+    QImage page(85, 110, QImage::Format_RGB32);
+    QPainter painter(&page);
+    file.RenderPage(painter, 0, 10);
+  }
   delete panel;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

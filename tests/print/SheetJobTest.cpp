@@ -2,6 +2,8 @@
 
 #include "objects/Gqxpanel32.h"
 #include "objects/graphic/Glshapes.h"
+#include "objects/text/Gplabel.h"
+#include "objects/text/gsstext.h"
 #include "platform/Screen.h"
 
 #include "common/TestSeams.h"
@@ -215,3 +217,43 @@ TEST_F(SheetJobTest, EachLabelIsClippedToItsRectangle) {
 }
 
 } // namespace
+
+// A label file may name no font. Such text records for the preview (Qt fails
+// on a recorded font without a family) and shows in the default family.
+TEST(SheetJobPreview, TextWithoutAFontNameRecordsForThePreview) {
+  QWidget owner;
+  TGTagoraPanel32 panel(&owner);
+  panel.resize(254, 96);
+  auto* text = new TGPLabel(&owner);
+  panel.AddObject(text, QRect(10, 10, 150, 30));
+  text->SetCaption(QStringLiteral("Nameless"));
+  auto* super = new TGSuperText(&owner);
+  panel.AddObject(super, QRect(10, 45, 200, 40));
+  TGFont nameless = text->Font();
+  nameless.Name.clear();
+  text->SetFont(nameless);
+  nameless = super->Font();
+  nameless.Name.clear();
+  super->SetFont(nameless);
+  TPanelDesign design(panel);
+  TSheetJob job;
+  job.Design = &design;
+  job.Layout = DefaultLabelLayout();
+  job.Positions = {0};
+  QBuffer stream;
+  TReportFiler filer(&stream);
+  job.Run(filer);
+  TReportFile file;
+  ASSERT_TRUE(file.Open(&stream));
+  ASSERT_EQ(file.PageCount(), 1);
+  QImage page(850, 1100, QImage::Format_RGB32);
+  {
+    QPainter painter(&page);
+    file.RenderPage(painter, 0, 100);
+  }
+  int dark = 0;
+  for (int y = 50; y < 150; ++y)
+    for (int x = 20; x < 280; ++x)
+      dark += qGray(page.pixel(x, y)) < 128;
+  EXPECT_GT(dark, 50);
+}
