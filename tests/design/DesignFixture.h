@@ -34,6 +34,16 @@ protected:
     return s;
   }
   TGHandle& Handle() { return *Panel->Handle(); }
+  // With a creation tool, presses at from, drags to to and releases, as a
+  // user makes an object; the object made last, if of class T.
+  template <class T> T* CreateWithTool(TLPanelState tool, QPoint from, QPoint to) {
+    Panel->SetPanelState(tool);
+    Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, from.x(), from.y());
+    if (to != from) Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, to.x(), to.y());
+    Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, to.x(), to.y());
+    return Panel->LabelObjects().isEmpty() ? nullptr
+                                           : qobject_cast<T*>(Panel->LabelObjects().back());
+  }
   // Hovers at from (choosing the grab zone), presses, waits ms, drags to to
   // and releases; handle coordinates.
   void Drag(QPoint from, QPoint to, quint32 ms = 300) {

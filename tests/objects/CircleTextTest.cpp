@@ -407,13 +407,7 @@ class CircleTextPanelTest : public TDesignTest {
 protected:
   TScriptedDialogs Dialogs;
   TGPCircleText* Create() {
-    Panel->SetPanelState(TLPanelState::psCircleText);
-    Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 20, 10);
-    Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, 180, 90);
-    Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 180, 90);
-    return Panel->LabelObjects().isEmpty()
-               ? nullptr
-               : qobject_cast<TGPCircleText*>(Panel->LabelObjects().back());
+    return CreateWithTool<TGPCircleText>(TLPanelState::psCircleText, {20, 10}, {180, 90});
   }
 };
 

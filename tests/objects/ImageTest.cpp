@@ -217,13 +217,7 @@ protected:
     QFile notes(Dir.filePath("notes.txt"));
     notes.open(QIODevice::WriteOnly);
   }
-  TGImage* Create() {
-    Panel->SetPanelState(TLPanelState::psImage);
-    Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 20, 10);
-    Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 20, 10);
-    return Panel->LabelObjects().isEmpty() ? nullptr
-                                           : qobject_cast<TGImage*>(Panel->LabelObjects().back());
-  }
+  TGImage* Create() { return CreateWithTool<TGImage>(TLPanelState::psImage, {20, 10}, {20, 10}); }
 };
 
 // Browsing below a place shows that place in the drive box, the innermost one

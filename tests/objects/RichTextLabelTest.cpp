@@ -310,12 +310,8 @@ TEST_F(RichTextPanelTest, ToolCreatesTheLabelAndOpensTheEditor) {
     QTextCursor(&editor.WPRichText1->Document()).insertText("typed");
     return int(QDialog::Accepted);
   });
-  Panel->SetPanelState(TLPanelState::psRichLabel);
-  Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 20, 10);
-  Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, 180, 70);
-  Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 180, 70);
+  auto* label = CreateWithTool<TGPRichBaseLabel>(TLPanelState::psRichLabel, {20, 10}, {180, 70});
   ASSERT_EQ(Panel->LabelObjects().size(), 1);
-  auto* label = qobject_cast<TGPRichBaseLabel*>(Panel->LabelObjects().back());
   ASSERT_TRUE(label);
   EXPECT_EQ(Dialogs.DialogTitles, QStringList{"Rich Text Editor"});
   EXPECT_EQ(label->RTFText().PlainText(), "typed");

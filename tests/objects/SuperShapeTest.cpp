@@ -345,13 +345,7 @@ class SuperShapePanelTest : public TDesignTest {
 protected:
   TScriptedDialogs Dialogs;
   TSuperShape* Create() {
-    Panel->SetPanelState(TLPanelState::psSuperShape);
-    Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 20, 10);
-    Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, 120, 90);
-    Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 120, 90);
-    return Panel->LabelObjects().isEmpty()
-               ? nullptr
-               : qobject_cast<TSuperShape*>(Panel->LabelObjects().back());
+    return CreateWithTool<TSuperShape>(TLPanelState::psSuperShape, {20, 10}, {120, 90});
   }
 };
 

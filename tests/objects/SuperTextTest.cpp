@@ -578,13 +578,7 @@ class SuperTextPanelTest : public TDesignTest {
 protected:
   TScriptedDialogs Dialogs;
   TGSuperText* Create() {
-    Panel->SetPanelState(TLPanelState::psSuperText);
-    Panel->MouseDown(Qt::LeftButton, Qt::NoModifier, 20, 10);
-    Panel->MouseMove(Qt::LeftButton, Qt::NoModifier, 180, 70);
-    Panel->MouseUp(Qt::LeftButton, Qt::NoModifier, 180, 70);
-    return Panel->LabelObjects().isEmpty()
-               ? nullptr
-               : qobject_cast<TGSuperText*>(Panel->LabelObjects().back());
+    return CreateWithTool<TGSuperText>(TLPanelState::psSuperText, {20, 10}, {180, 70});
   }
 };
 
